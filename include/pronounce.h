@@ -1,0 +1,12 @@
+#pragma once
+// The pronunciation library (Pronounce.dll): the exports and their C signatures.
+#include <cstdint>
+
+#include "zuvexport.h"
+
+// 8-bit text in the ANSI code page; a leading byte 0 makes the call a probe of what follows.
+using PronouncePronounceString = int32_t(char* text);
+
+#ifdef ZUV_BUILDING_PRONOUNCE
+ZUV_EXPORT PronouncePronounceString PronounceString;
+#endif

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up and builds as run.sh does, then runs every test: the whole suite (GUI tests under
+# Xvfb) and, in a second build with AddressSanitizer and UndefinedBehaviorSanitizer, every
+# test that needs no display.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+source scripts/env.sh
+jobs=$(nproc)
+
+./scripts/build.sh build
+./scripts/stage-data.sh build
+echo "== tests"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"
+
+./scripts/build.sh build-asan -DZUV_SANITIZE=ON -DZUV_GUI=OFF -DZUV_BENCH=OFF
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
