@@ -1,0 +1,35 @@
+#pragma once
+// Text under a screen point, asked of the desktop's accessibility service (AT-SPI 2).
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace getword {
+
+struct TextAtPoint {
+    std::u16string text;
+    int32_t index = -1;  // UTF-16 index in text of the character at the point; -1 none
+};
+
+// Upper bound of the text handed back around the character at the point, in characters
+// (Unicode code points) on either side; a long paragraph is cut to this window.
+inline constexpr int TextWindowChars = 512;
+
+// How long one accessibility call may wait for a busy or frozen application.
+inline constexpr std::chrono::milliseconds AccessibilityTimeout{400};
+
+// The text of the accessible object of process pid under the screen point (X11 pixels), and
+// the character there. scale divides the point into the application's own coordinates.
+// nullopt when the application exposes no text there (or no accessibility bus is reachable).
+std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double scale);
+
+// Turns the desktop's accessibility on (org.a11y.Status IsEnabled), so that toolkits that
+// look at it (Qt) expose their text from their start on. Quietly does nothing without a bus.
+void enableDesktopAccessibility();
+
+// The scale by which an application's logical coordinates grow into X11 pixels, as its
+// environment sets it (GDK_SCALE, QT_SCALE_FACTOR); 1 when unset or unreadable.
+double applicationScale(int32_t pid);
+
+}  // namespace getword

@@ -1,0 +1,60 @@
+#pragma once
+// TGetWord: the screen-text capture control. It watches the pointer; when the pointer has
+// rested `delay` ms on a new point it posts the registered message
+// "TEXTCAPTURE_GETWORD_CAPTURE_OK_MSG" to its notify window, which then asks GetString for the
+// text under the pointer. It has no window of its own.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "accessibletext.h"
+
+class TGetWord : public QObject {
+    Q_OBJECT
+public:
+    // The automation interface's dispatch ids.
+    enum DispId : int32_t {
+        DispIdSetNofityWnd = 2,
+        DispIdSetDelay = 4,
+        DispIdEnableCursorCapture = 5,
+        DispIdGetString = 7,
+        DispIdFreeString = 8,
+    };
+
+    static constexpr int32_t DefaultDelay = 200;
+    static constexpr const char* CaptureOkMessageName = "TEXTCAPTURE_GETWORD_CAPTURE_OK_MSG";
+
+    explicit TGetWord(QObject* parent = nullptr);
+
+    void SetNofityWnd(QWidget* window);
+    void SetDelay(int32_t delay);
+    // 1 starts the capture notifications, 0 stops them; answers 1.
+    int16_t EnableCursorCapture(int16_t enable);
+
+    // The text at the screen point and the UTF-16 index in it of the character there (-1
+    // none); nullopt when no text lies there and nothing is selected.
+    std::optional<getword::TextAtPoint> textAt(int x, int y) const;
+
+    QWidget* notifyWindow() const { return notifyWindow_; }
+    int32_t delay() const { return delay_; }
+    bool capturing() const { return watch_.isActive(); }
+    uint32_t captureOkMessage() const { return captureOkMessage_; }
+
+private:
+    void watchPointer();
+
+    QPointer<QWidget> notifyWindow_;
+    int32_t delay_ = DefaultDelay;
+    uint32_t captureOkMessage_ = 0;
+    QTimer watch_;
+    QPoint lastPoint_;
+    QElapsedTimer restingSince_;
+    std::optional<QPoint> notifiedPoint_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// A private desktop for the application's GUI tests: an X server and a session bus of the test
+// program's own, so that moving the pointer or asking the accessibility bus meets no other test
+// that runs at the same time. Plus a small child-process handle for the programs the tests run.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+using namespace std::chrono_literals;
+
+class ChildProcess {
+public:
+    struct Options {
+        std::vector<std::string> setEnv;  // "NAME=value"
+        std::vector<std::string> unsetEnv;
+        std::string workDir;
+        bool captureOutput = true;  // standard output readable with readLine; stderr inherited
+    };
+
+    ChildProcess(const std::vector<std::string>& argv, const Options& options);
+    explicit ChildProcess(const std::vector<std::string>& argv) : ChildProcess(argv, Options{}) {}
+    ~ChildProcess();  // closes its input, then ends it and its process group if still running
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // One line of its standard output (without the newline), nullopt at the end or timeout.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Its exit code (128 + signal), nullopt while it still runs after timeout.
+    std::optional<int> wait(std::chrono::milliseconds timeout);
+    void terminate();
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string pending_;
+    std::optional<int> exitCode_;
+};
+
+class PrivateDesktop {
+public:
+    // Starts Xvfb and a session bus and points DISPLAY and DBUS_SESSION_BUS_ADDRESS of this
+    // process (and so of every child started later) at them.
+    PrivateDesktop();
+    ~PrivateDesktop();
+    PrivateDesktop(const PrivateDesktop&) = delete;
+    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
+
+    static constexpr int Width = 1280;
+    static constexpr int Height = 1024;
+
+private:
+    std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> bus_;
+};
+
+// Polls condition every 10 ms until it holds or timeout passes.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+}  // namespace apptest
