@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build and tests
   cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # MP3 fixtures of the sound tests
+  libmp3lame-dev
   # platform layer
   libsdl2-dev libmpg123-dev libatspi2.0-dev at-spi2-core libx11-dev dbus dbus-x11 xdg-utils
   # Qt deliverables
