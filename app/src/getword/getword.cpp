@@ -89,3 +89,31 @@ std::optional<getword::TextAtPoint> TGetWord::textAt(int x, int y) const
     }
     return selectedText();
 }
+
+int16_t TGetWord::GetString(int32_t x, int32_t y, platform::com::BSTR* string, int32_t* pos)
+{
+    if (!string || !pos) return 0;
+    std::optional<getword::TextAtPoint> found = textAt(x, y);
+    if (!found) return 0;
+    platform::com::BSTR text = platform::com::sysAllocString(found->text);
+    if (!text) return 0;
+    platform::com::sysFreeString(*string);
+    *string = text;
+    *pos = found->index;
+    return 1;
+}
+
+int16_t TGetWord::FreeString(platform::com::BSTR* string)
+{
+    if (string) {
+        platform::com::sysFreeString(*string);
+        *string = nullptr;
+    }
+    return 1;
+}
+
+platform::com::IDispatch* TGetWord::dispatch()
+{
+    dispatch_.AddRef();
+    return &dispatch_;
+}

@@ -14,7 +14,10 @@
 #include <optional>
 #include <string>
 
+#include <platform/com/bstr.h>
+
 #include "accessibletext.h"
+#include "getworddispatch.h"
 
 class TGetWord : public QObject {
     Q_OBJECT
@@ -38,9 +41,19 @@ public:
     // 1 starts the capture notifications, 0 stops them; answers 1.
     int16_t EnableCursorCapture(int16_t enable);
 
+    // Fills *string (a new BSTR; what it held is freed) with the text at the screen point and
+    // *pos with the index in it of the character there, -1 when no character lies there (the
+    // text is then the user's selection). Answers 0 when there is no text, leaving both alone.
+    int16_t GetString(int32_t x, int32_t y, platform::com::BSTR* string, int32_t* pos);
+    // Releases a text from GetString and empties the variable; answers 1.
+    int16_t FreeString(platform::com::BSTR* string);
+
     // The text at the screen point and the UTF-16 index in it of the character there (-1
     // none); nullopt when no text lies there and nothing is selected.
     std::optional<getword::TextAtPoint> textAt(int x, int y) const;
+
+    // The automation interface; the reference returned belongs to the caller.
+    platform::com::IDispatch* dispatch();
 
     QWidget* notifyWindow() const { return notifyWindow_; }
     int32_t delay() const { return delay_; }
@@ -57,4 +70,5 @@ private:
     QPoint lastPoint_;
     QElapsedTimer restingSince_;
     std::optional<QPoint> notifiedPoint_;
+    getword::GetWordDispatch dispatch_{*this};
 };

@@ -1,0 +1,32 @@
+#include "help.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <platform/msgbox.h>
+
+#include "x11/x11windows.h"
+
+namespace {
+
+constexpr const char* HelpFile = "Zuvdex.chm";
+constexpr const char* HelpWindowTitle = "漢字屬性字典";
+// How long the open help window may take to close before the help opens anyway.
+constexpr std::chrono::milliseconds HelpCloseTimeout{2000};
+
+}  // namespace
+
+void openHelpFile()
+{
+    const QFileInfo file(QDir::current().filePath(QString::fromLatin1(HelpFile)));
+    if (!file.exists()) {
+        platform::messageBox(nullptr, u"Help file not found.", u"Information",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    if (std::optional<x11::WindowId> window = x11::findTopLevelWindow(HelpWindowTitle))
+        x11::closeWindow(*window, HelpCloseTimeout);
+    // The file name is fixed and handed over as one argument, never through a shell.
+    QProcess::startDetached(QStringLiteral("xdg-open"), {file.absoluteFilePath()});
+}
