@@ -1,0 +1,29 @@
+#pragma once
+// Creating a registered class: HKEY_CLASSES_ROOT names the class's in-process server
+// (CLSID\{...}\InprocServer32), the module loader loads it, and its class object creates the
+// object. Also the exports of such a server, as function types.
+#include <string_view>
+
+#include "interfaces.h"
+
+namespace platform::com {
+
+using DllGetClassObjectFn = HRESULT(const GUID* clsid, const GUID* iid, void** out);
+using DllCanUnloadNowFn = HRESULT();
+using DllRegisterServerFn = HRESULT();
+using DllUnregisterServerFn = HRESULT();
+
+// The class that a ProgID names: ProgID\CLSID, or, when that is missing, the CLSID of the ProgID
+// that ProgID\CurVer names. CO_E_CLASSSTRING for a ProgID that is not registered or not well
+// formed (1 to 39 letters, digits, dots and underscores), REGDB_E_READREGDB when the store
+// cannot be read.
+HRESULT clsidFromProgId(std::string_view progId, GUID& clsid);
+
+// CoCreateInstance for an in-process server. REGDB_E_CLASSNOTREG when the class has no
+// InprocServer32 path, CO_E_DLLNOTFOUND when its module does not load, CO_E_ERRORINDLL when it
+// lacks DllGetClassObject; otherwise the answer of its class object.
+HRESULT createInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out);
+// The same by ProgID.
+HRESULT createInstance(std::string_view progId, IUnknown* outer, const GUID& iid, void** out);
+
+}  // namespace platform::com
