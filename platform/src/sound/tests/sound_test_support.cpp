@@ -10,10 +10,15 @@ namespace soundtest {
 
 std::vector<int16_t> distinctSamples(size_t count, int seed)
 {
+    // A 64-bit xorshift: no stretch of one seed's samples turns up in another's.
+    uint64_t state = 0x9E3779B97F4A7C15ull * (static_cast<uint64_t>(seed) + 1);
     std::vector<int16_t> samples(count);
-    for (size_t i = 0; i < count; ++i) {
-        const auto magnitude = static_cast<int>(1000 + (i * 7919 + static_cast<size_t>(seed) * 104729) % 20000);
-        samples[i] = static_cast<int16_t>(i % 2 ? -magnitude : magnitude);
+    for (auto& sample : samples) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const auto magnitude = static_cast<int>(1000 + state % 20000);
+        sample = static_cast<int16_t>(state & (1u << 20) ? -magnitude : magnitude);
     }
     return samples;
 }
