@@ -15,7 +15,7 @@ packages=(
   # GUI tests
   xvfb xauth libgtk-3-dev
   # sample data sources
-  unicode-data espeak-ng fonts-wqy-microhei libgif-dev libfreetype-dev
+  unicode-data espeak-ng libespeak-ng-dev fonts-wqy-microhei libgif-dev libfreetype-dev libbz2-dev zlib1g-dev
 )
 
 missing=()
