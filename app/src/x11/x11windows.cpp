@@ -59,12 +59,6 @@ bool hasProperty(WindowId window, Atom name)
     return found;
 }
 
-int32_t windowPid(WindowId window)
-{
-    auto pid = property<long>(window, atom("_NET_WM_PID"), XA_CARDINAL, 1);
-    return pid.empty() ? 0 : static_cast<int32_t>(pid[0]);
-}
-
 bool isMapped(WindowId window)
 {
     XWindowAttributes attributes;
@@ -74,6 +68,13 @@ bool isMapped(WindowId window)
 }  // namespace
 
 bool available() { return display() != nullptr; }
+
+int32_t windowPid(WindowId window)
+{
+    if (!display()) return 0;
+    auto pid = property<long>(window, atom("_NET_WM_PID"), XA_CARDINAL, 1);
+    return pid.empty() ? 0 : static_cast<int32_t>(pid[0]);
+}
 
 std::optional<ClientWindow> clientWindowAt(int x, int y)
 {

@@ -27,6 +27,9 @@ std::optional<ClientWindow> clientWindowAt(int x, int y);
 // of the root window (no window manager, as under Xvfb).
 std::vector<WindowId> topLevelWindows();
 
+// The process that the window names (_NET_WM_PID), 0 when it names none.
+int32_t windowPid(WindowId window);
+
 // _NET_WM_NAME (UTF-8), else WM_NAME; empty when the window has none or is gone.
 std::string windowTitle(WindowId window);
 

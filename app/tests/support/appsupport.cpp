@@ -1,0 +1,148 @@
+#include "appsupport.h"
+
+#include <atspi/atspi.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <platform/loader.h>
+#include <testsupport.h>
+
+#include "x11/x11windows.h"
+
+namespace fs = std::filesystem;
+
+namespace apptest {
+
+std::unique_ptr<QApplication> makeApplication()
+{
+    static int argc = 1;
+    static char name[] = "zuvdex-test";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+template <typename State>
+State& stubState(const char* library)
+{
+    platform::ModuleHandle module = platform::loadLibrary(library);
+    auto* state = module ? reinterpret_cast<State* (*)()>(platform::getProcAddress(module, "StubState")) : nullptr;
+    if (!state) throw std::runtime_error(std::string("no stand-in for ") + library);
+    return *state();
+}
+
+StubPelmoState& stubPelmo() { return stubState<StubPelmoState>("Pelmo.dll"); }
+StubKodrinState& stubKodrin() { return stubState<StubKodrinState>("Kodrin.dll"); }
+
+bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+std::string stubDir() { return STUB_DIR; }
+
+TestStage::TestStage(const std::vector<std::string>& libraries) : dir_(std::make_unique<testsupport::TempDir>())
+{
+    const fs::path stage = testsupport::stageDir();
+    // A copy, not a link: the program takes its folder from its own file.
+    fs::copy_file(stage / "Zuvdex", dir() + "/Zuvdex");
+    fs::create_symlink(stage / "libzuvplatform.so", dir() + "/libzuvplatform.so");
+    for (const std::string& library : libraries)
+        fs::create_symlink(library, dir() + "/" + fs::path(library).filename().string());
+}
+
+std::unique_ptr<ChildProcess> TestStage::start(const std::string& namespaceName) const
+{
+    ChildProcess::Options options;
+    options.workDir = dir();
+    options.unsetEnv = {"LD_LIBRARY_PATH"};
+    options.setEnv = {"ZUV_NAMESPACE=" + namespaceName, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                      "ZUV_REGISTRY=" + dir() + "/registry.reg"};
+    options.captureOutput = false;
+    return std::make_unique<ChildProcess>(std::vector<std::string>{program()}, options);
+}
+
+std::vector<std::string> windowTitles(pid_t pid)
+{
+    std::vector<std::string> titles;
+    for (x11::WindowId window : x11::topLevelWindows())
+        if (x11::windowPid(window) == pid) titles.push_back(x11::windowTitle(window));
+    return titles;
+}
+
+namespace {
+
+void collectTexts(AtspiAccessible* object, std::vector<std::string>& texts, int depth)
+{
+    if (!object || depth > 32) return;
+    GError* error = nullptr;
+    if (gchar* name = atspi_accessible_get_name(object, &error)) {
+        if (*name) texts.emplace_back(name);
+        g_free(name);
+    }
+    if (error) g_clear_error(&error);
+    if (AtspiText* text = atspi_accessible_get_text_iface(object)) {
+        if (gchar* content = atspi_text_get_text(text, 0, -1, &error)) {
+            if (*content) texts.emplace_back(content);
+            g_free(content);
+        }
+        if (error) g_clear_error(&error);
+        g_object_unref(text);
+    }
+    const gint count = atspi_accessible_get_child_count(object, &error);
+    if (error) g_clear_error(&error);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
+        if (error) g_clear_error(&error);
+        collectTexts(child, texts, depth + 1);
+        if (child) g_object_unref(child);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> accessibleTexts(pid_t pid)
+{
+    std::vector<std::string> texts;
+    if (atspi_init() > 1) return texts;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(desktop, &error);
+    if (error) g_clear_error(&error);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+        if (error) g_clear_error(&error);
+        if (!app) continue;
+        if (static_cast<pid_t>(atspi_accessible_get_process_id(app, &error)) == pid) {
+            atspi_accessible_clear_cache(app);
+            collectTexts(app, texts, 0);
+        }
+        if (error) g_clear_error(&error);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return texts;
+}
+
+bool hasMapped(pid_t pid, const std::string& name)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
+    return false;
+}
+
+}  // namespace apptest

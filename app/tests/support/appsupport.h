@@ -1,0 +1,51 @@
+#pragma once
+// Helpers of the application's tests: a Qt application for a scenario, the stand-in libraries'
+// records, stages assembled for the real program, and what a running program shows on screen.
+#include <QApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../stubs/stubstate.h"
+#include "desktop.h"
+#include "testsupport.h"
+
+namespace apptest {
+
+// The application object as the program makes it (the web view needs the shared context).
+std::unique_ptr<QApplication> makeApplication();
+
+// The records of the stand-ins loaded in this process (loaded by name, as the program does).
+StubPelmoState& stubPelmo();
+StubKodrinState& stubKodrin();
+
+// Runs the event loop until condition holds or timeout passes.
+bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// A folder that holds a copy of the staged program, the platform library and the chosen
+// libraries (paths of .so files), to be started as a stage of its own.
+class TestStage {
+public:
+    explicit TestStage(const std::vector<std::string>& libraries);
+    const std::string& dir() const { return dir_->path(); }
+    std::string program() const { return dir() + "/Zuvdex"; }
+    // Starts the program in the stage on the private desktop, its accessibility switched on,
+    // without the build's library path, in its own mutex namespace (namespaceName).
+    std::unique_ptr<ChildProcess> start(const std::string& namespaceName) const;
+
+private:
+    std::unique_ptr<testsupport::TempDir> dir_;
+};
+
+// Folder of the stand-in libraries (the test programs' own) and of their variants (variants/).
+std::string stubDir();
+
+// The title of every top-level window that the process shows.
+std::vector<std::string> windowTitles(pid_t pid);
+// Texts that the process's accessible objects show (names and text contents), in tree order.
+std::vector<std::string> accessibleTexts(pid_t pid);
+// True when the process has mapped a file whose name ends with name.
+bool hasMapped(pid_t pid, const std::string& name);
+
+}  // namespace apptest
