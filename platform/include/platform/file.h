@@ -13,8 +13,8 @@ enum class FileAccess { Read, ReadWrite };
 
 class File {
 public:
-    // Opens an existing file (never creates one). On failure: nullopt, the reason in *error
-    // and the system's error code in lastErrorCode().
+    // Opens an existing file (never creates one, and never a folder). On failure: nullopt, the
+    // reason (naming the path) in *error and the system's error code in lastErrorCode().
     static std::optional<File> open(std::string_view windowsPath, FileAccess access, std::string* error = nullptr);
     static std::optional<File> openHost(const std::string& hostPath, FileAccess access, std::string* error = nullptr);
 

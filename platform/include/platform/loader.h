@@ -21,6 +21,7 @@ inline constexpr uint32_t DLL_THREAD_DETACH = 3;
 using DllMainFn = int32_t(ModuleHandle module, uint32_t reason, void* reserved);
 
 ModuleHandle loadLibrary(std::string_view fileName, std::string* error = nullptr);
+// An export that the module itself defines (not one of the libraries it links), or null.
 void* getProcAddress(ModuleHandle module, const char* name);
 // The module's file in Windows form; the program's for a null module.
 std::string moduleFileName(ModuleHandle module);

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Host path for a Windows-form path (UTF-8); nullopt with a reason when it cannot be formed.
+// Host path for a Windows-form path (UTF-8); nullopt with a reason when it cannot be formed: an
+// empty path, a network path ("\\server\..."), a NUL character, or a drive whose folder is missing.
 std::optional<std::string> toHostPath(std::string_view windowsPath, std::string* error = nullptr);
 // Windows form of a host path; a relative host path is taken against the working directory.
 std::string toWindowsPath(std::string_view hostPath);

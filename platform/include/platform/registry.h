@@ -29,6 +29,7 @@ struct RegistryValue {
 // An in-memory copy of the whole store.
 class RegistryData {
 public:
+    // Parses the store's text; a failure reads "<line>: <what is wrong>".
     static std::optional<RegistryData> parse(std::string_view text, std::string* error = nullptr);
     std::string serialize() const;
 
@@ -39,10 +40,12 @@ public:
     std::vector<std::string> subkeys(Hive hive, std::string_view path) const;
     bool hasValues(Hive hive, std::string_view path) const;
 
-    // Creates the key and its missing parents.
-    void createKey(Hive hive, std::string_view path);
-    // Creates the key if needed and sets the value.
-    void setValue(Hive hive, std::string_view path, std::string_view name, RegistryValue value);
+    // Creates the key and its missing parents. False for a path the store cannot hold (an empty
+    // key name, a line break or NUL).
+    bool createKey(Hive hive, std::string_view path);
+    // Creates the key if needed and sets the value. False for a path, name or text that the store
+    // cannot hold (a line break or NUL).
+    bool setValue(Hive hive, std::string_view path, std::string_view name, RegistryValue value);
     bool deleteValue(Hive hive, std::string_view path, std::string_view name);
     // Deletes the key with all its subkeys; false when it did not exist.
     bool deleteTree(Hive hive, std::string_view path);
@@ -52,6 +55,8 @@ private:
         std::string name;  // full path as written, hive included
         std::map<std::string, std::pair<std::string, RegistryValue>> values;  // folded name → (name, value)
     };
+    Key* find(Hive hive, std::string_view path);
+    const Key* find(Hive hive, std::string_view path) const;
     std::map<std::string, Key> keys_;  // folded full path → key
 };
 
@@ -62,18 +67,22 @@ std::string storePath();
 // or does not parse.
 std::optional<RegistryData> read(std::string* error = nullptr);
 // Runs change on the current store under an exclusive lock and writes the result when change
-// answers true. A store that does not parse is refused and left as it is.
+// answers true; true when it was written. A store that does not parse is refused and left as
+// it is. Parse failures read "<store path>:<line>: <what is wrong>".
 bool update(const std::function<bool(RegistryData&)>& change, std::string* error = nullptr);
 
 // The Windows-style calls on top of read and update.
 bool keyExists(Hive hive, std::string_view path);
-// A string value whose UTF-8 text with its terminator fits maxBytes; nullopt otherwise.
+// A string value whose UTF-8 text with its terminator fits maxBytes; nullopt otherwise (a text
+// that does not fit says "more data" in *error, as ERROR_MORE_DATA would).
 std::optional<std::string> queryString(Hive hive, std::string_view path, std::string_view name, size_t maxBytes,
                                        std::string* error = nullptr);
 std::optional<uint32_t> queryDword(Hive hive, std::string_view path, std::string_view name);
-bool setString(Hive hive, std::string_view path, std::string_view name, std::string_view text);
-bool setDword(Hive hive, std::string_view path, std::string_view name, uint32_t value);
-bool deleteTree(Hive hive, std::string_view path);
+bool setString(Hive hive, std::string_view path, std::string_view name, std::string_view text,
+               std::string* error = nullptr);
+bool setDword(Hive hive, std::string_view path, std::string_view name, uint32_t value, std::string* error = nullptr);
+// False when the key did not exist (or the store could not be changed).
+bool deleteTree(Hive hive, std::string_view path, std::string* error = nullptr);
 
 }  // namespace registry
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
 // Named sections in shared memory with the Windows lifetime: a section lives while some process
 // holds it. Names are per user; the environment variable ZUV_NAMESPACE, when set, separates one
-// set of names from another (as a session does), which keeps parallel tests apart.
+// set of names from another (as a session does), which keeps parallel tests apart. A process
+// forked while holding a section shares that hold with its parent rather than adding its own.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "mapping.h"
 
@@ -30,9 +32,11 @@ public:
     std::optional<MappedView> mapView(MappedView::Mode mode, std::string* error = nullptr) const;
 
 private:
-    NamedSection(int fd, size_t size) : fd_(fd), size_(size) {}
+    NamedSection(int fd, size_t size, std::string hostName) : fd_(fd), size_(size), hostName_(std::move(hostName)) {}
+    void release();
     int fd_ = -1;
     size_t size_ = 0;
+    std::string hostName_;
 };
 
 }  // namespace platform
