@@ -19,6 +19,9 @@ function(zuv_add_test name)
   else()
     set(labels unit)
   endif()
+  # The environment is a list, and gtest_discover_tests expands its properties three times on the
+  # way to set_tests_properties: without this escape only the first variable and no label survive.
+  string(REPLACE ";" "\\\\\\\\\\\\\\\\;" env "${env}")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
