@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform::sound {
@@ -71,7 +72,10 @@ std::optional<std::vector<uint8_t>> convertForDevice(const PcmView& pcm)
 {
     const PcmFormat& from = pcm.format;
     const uint64_t frames = pcm.samples.size() / from.frameBytes();
-    if (frames > MaxSoundSeconds * from.sampleRate) return std::nullopt;
+    const uint64_t deviceFrameBytes = uint64_t{deviceSpec.channels} * (SDL_AUDIO_BITSIZE(deviceSpec.format) / 8);
+    const uint64_t wanted = (frames * deviceSpec.freq + from.sampleRate - 1) / from.sampleRate * deviceFrameBytes;
+    // SDL's stream counts bytes in an int.
+    if (frames > MaxSoundSeconds * from.sampleRate || wanted > INT32_MAX / 2) return std::nullopt;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(from.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, from.channels,
                            static_cast<int>(from.sampleRate), deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
@@ -82,9 +86,6 @@ std::optional<std::vector<uint8_t>> convertForDevice(const PcmView& pcm)
     // behind the samples pushes them all out; the output is cut to the sound's own length.
     const uint64_t lookAhead = 1024 * (1 + from.sampleRate / static_cast<uint64_t>(deviceSpec.freq));
     const std::vector<uint8_t> silence(lookAhead * from.frameBytes(), from.bitsPerSample == 8 ? 0x80 : 0);
-    const uint64_t deviceFrameBytes = uint64_t{deviceSpec.channels} * (SDL_AUDIO_BITSIZE(deviceSpec.format) / 8);
-    const uint64_t wanted = (frames * deviceSpec.freq + from.sampleRate - 1) / from.sampleRate * deviceFrameBytes;
-
     std::vector<uint8_t> converted;
     bool ok = put(stream, pcm.samples) && put(stream, silence) && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
