@@ -1,5 +1,8 @@
 #include "desktop.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -119,6 +122,15 @@ PrivateDesktop::~PrivateDesktop()
 {
     if (bus_) bus_->terminate();
     if (server_) server_->terminate();
+}
+
+void holdShift(bool down)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), down ? True : False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)

@@ -61,6 +61,9 @@ private:
     std::optional<ChildProcess> bus_;
 };
 
+// Presses (down) or releases the left Shift key on the X server, as a user would.
+void holdShift(bool down);
+
 // Polls condition every 10 ms until it holds or timeout passes.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
