@@ -41,6 +41,5 @@ inline constexpr HRESULT DISP_E_BADINDEX = hresult(0x8002000B);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = hresult(0x8002000E);
 
 inline constexpr HRESULT TYPE_E_REGISTRYACCESS = hresult(0x8002801C);
-inline constexpr HRESULT SELFREG_E_CLASS = hresult(0x80040201);
 
 }  // namespace platform::com

@@ -105,13 +105,6 @@ public:
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    // Takes over a reference that an out argument delivered.
-    static ComPtr adopt(void* raw)
-    {
-        ComPtr p;
-        p.p_ = static_cast<T*>(raw);
-        return p;
-    }
     // For an out argument: releases what it holds; the pointer arrives at the end of the full
     // expression (so test it in the next statement).
     class OutSlot {
