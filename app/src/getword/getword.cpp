@@ -112,8 +112,4 @@ int16_t TGetWord::FreeString(platform::com::BSTR* string)
     return 1;
 }
 
-platform::com::IDispatch* TGetWord::dispatch()
-{
-    dispatch_.AddRef();
-    return &dispatch_;
-}
+platform::com::IDispatch* TGetWord::dispatch() { return &dispatch_; }

@@ -52,7 +52,7 @@ public:
     // none); nullopt when no text lies there and nothing is selected.
     std::optional<getword::TextAtPoint> textAt(int x, int y) const;
 
-    // The automation interface; the reference returned belongs to the caller.
+    // The automation interface, alive as long as the control (AddRef it to keep a reference).
     platform::com::IDispatch* dispatch();
 
     QWidget* notifyWindow() const { return notifyWindow_; }

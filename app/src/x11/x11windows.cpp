@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <thread>
 
@@ -15,13 +17,17 @@ namespace {
 // program, so this connection's errors are ignored and every answer is checked instead.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// One connection per process: a forked child must not talk over its parent's socket, so it
+// opens its own (the inherited one is left alone).
 Display* display()
 {
-    static Display* connection = [] {
-        Display* d = XOpenDisplay(nullptr);
-        if (d) XSetErrorHandler(ignoreErrors);
-        return d;
-    }();
+    static Display* connection = nullptr;
+    static pid_t owner = 0;
+    if (owner != getpid()) {
+        owner = getpid();
+        connection = XOpenDisplay(nullptr);
+        if (connection) XSetErrorHandler(ignoreErrors);
+    }
     return connection;
 }
 
