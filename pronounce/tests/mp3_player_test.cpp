@@ -21,7 +21,7 @@ using soundtest::ChildChecks;
 TEST(PlayMp3File, PlaysAFileAgainAndShowsWhyAFileDoesNotOpen)
 {
     testsupport::TempDir dir;
-    std::vector<int16_t> tone(2205);
+    std::vector<int16_t> tone(11025);
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * i / 22050.0));
     dir.write("tone.mp3", zuvdata::sound::mp3Image(22050, tone));

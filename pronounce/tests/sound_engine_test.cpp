@@ -149,7 +149,7 @@ TEST(SoundEngine, ReadsItsDataOnlyOnTheFirstCall)
 
 TEST(SoundEngine, AReadErrorIsShownAndNothingPlays)
 {
-    const std::vector<FixtureSound> sounds = {fixtureSound("ma1", 0.05, 21), fixtureSound("a1", 0.05, 22)};
+    const std::vector<FixtureSound> sounds = {fixtureSound("ma1", 0.5, 21), fixtureSound("a1", 0.05, 22)};
     const auto files = dataFiles(sounds, {});
     const auto ma1End = sounds[0].named().image.size();
     const auto a1End = files.archive->size();
