@@ -107,20 +107,21 @@ void FxZiWnd::showBeside(QPoint cursor)
     width += 16;
     const int height = (LineHeight + 2) * (codeCount() + lines) + 28;
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
     update();
 
     // Below and to the right of the pointer; pushed left of the right edge of the primary
-    // screen, or above the pointer at its bottom edge.
+    // screen, or above the pointer at its bottom edge. The left and top edges get no correction.
     WordRect = {cursor.x() + 10, cursor.y() + 5, cursor.x() + 10 + width, cursor.y() + 5 + height};
-    const QSize screenSize = screen ? screen->size() : QSize();
-    if (screen && WordRect.right + 5 > screenSize.width()) {
-        WordRect.left = screenSize.width() - width - 5;
-        WordRect.right = screenSize.width() - 5;
-    }
-    if (screen && WordRect.bottom + 5 > screenSize.height()) {
-        WordRect.bottom = cursor.y() - 10;
-        WordRect.top = WordRect.bottom - height;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize screenSize = screen->size();
+        if (WordRect.right + 5 > screenSize.width()) {
+            WordRect.left = screenSize.width() - width - 5;
+            WordRect.right = screenSize.width() - 5;
+        }
+        if (WordRect.bottom + 5 > screenSize.height()) {
+            WordRect.bottom = cursor.y() - 10;
+            WordRect.top = WordRect.bottom - height;
+        }
     }
 
     setGeometry(WordRect.left, WordRect.top, width, height);
