@@ -13,7 +13,7 @@ packages=(
   # Qt deliverables
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   # GUI tests
-  xvfb xauth libgtk-3-dev
+  xvfb xauth libgtk-3-dev libxtst-dev
   # sample data sources
   unicode-data espeak-ng libespeak-ng-dev fonts-wqy-microhei libgif-dev libfreetype-dev libbz2-dev zlib1g-dev
 )
@@ -31,7 +31,7 @@ if ((${#missing[@]})); then
   [ "$(id -u)" = 0 ] || sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $sudo apt-get install -y -q "${missing[@]}"
 else
   echo "install-deps: every package is present"
 fi

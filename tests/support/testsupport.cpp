@@ -33,6 +33,24 @@ std::string uniqueSuffix()
     return std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
+// A child ends with _exit, so the sections and mutex lock files of its namespace outlive it;
+// nobody else uses that namespace, so they are removed once it has ended.
+void removeNamespace(const std::string& ns)
+{
+    const std::string uid = std::to_string(getuid());
+    const std::string sectionPrefix = "zuv-" + uid + "-" + ns + "-";
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/dev/shm", ignored))
+        if (entry.path().filename().string().starts_with(sectionPrefix)) fs::remove(entry.path(), ignored);
+
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    for (const std::string& dir : {std::string(runtime ? runtime : ""), "/tmp/zuv-" + uid}) {
+        if (dir.empty()) continue;
+        for (const auto& entry : fs::directory_iterator(dir, ignored))
+            if (entry.path().filename().string().starts_with(ns + "-")) fs::remove(entry.path(), ignored);
+    }
+}
+
 }  // namespace
 
 TempDir::TempDir()
@@ -76,6 +94,7 @@ ChildResult runInChild(const std::function<int()>& body, const std::string& work
 {
     TempDir scratch;
     std::string outputPath = scratch.file("output");
+    const std::string ns = "test-" + uniqueSuffix();
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -86,7 +105,6 @@ ChildResult runInChild(const std::function<int()>& body, const std::string& work
             dup2(fd, STDERR_FILENO);
             close(fd);
         }
-        std::string ns = "test-" + uniqueSuffix();
         setenv("ZUV_NAMESPACE", ns.c_str(), 1);
         if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(125);
         int code = body();
@@ -95,6 +113,7 @@ ChildResult runInChild(const std::function<int()>& body, const std::string& work
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    removeNamespace(ns);
     ChildResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream in(outputPath, std::ios::binary);
