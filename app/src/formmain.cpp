@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWebEngineView>
 
@@ -18,21 +19,22 @@ public:
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        // A key that a control leaves unused travels on to its parents as the same event:
-        // the form looks at it once.
-        if (event->type() == QEvent::KeyPress && event != lastKey_) {
-            auto* widget = qobject_cast<QWidget*>(receiver);
-            if (widget && (widget == &form_ || form_.isAncestorOf(widget))) {
-                lastKey_ = event;
-                form_.FormKeyDown(static_cast<QKeyEvent*>(event));
-            }
-        }
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || !(widget == &form_ || form_.isAncestorOf(widget))) return false;
+        // A key that a control leaves unused travels on to the control's parents as the same
+        // event: the form looks at it only where it first arrives.
+        const bool travelling = event == lastKey_ && lastReceiver_ && widget->isAncestorOf(lastReceiver_);
+        lastKey_ = event;
+        lastReceiver_ = widget;
+        if (!travelling) form_.FormKeyDown(static_cast<QKeyEvent*>(event));
         return false;
     }
 
 private:
     TFormMain& form_;
     const QEvent* lastKey_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
 };
 
 TFormMain::TFormMain(QWidget* parent) : QWidget(parent)

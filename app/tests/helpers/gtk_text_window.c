@@ -1,5 +1,5 @@
 /* A GTK 3 window that shows one line of text, for the capture tests.
- *   gtk_text_window TEXT X Y
+ *   gtk_text_window TEXT X Y [TITLE]
  * Shows TEXT in a 48 px font in an undecorated window at (X, Y); once drawn it prints
  *   char INDEX CX CY
  * for every character (the centre of its box in X11 screen pixels), then "ready", and runs
@@ -65,12 +65,12 @@ int main(int argc, char** argv)
 {
     gtk_init(&argc, &argv);
     if (argc < 4) {
-        fprintf(stderr, "usage: gtk_text_window TEXT X Y\n");
+        fprintf(stderr, "usage: gtk_text_window TEXT X Y [TITLE]\n");
         return 2;
     }
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
-    gtk_window_set_title(GTK_WINDOW(window), "capture test text");
+    gtk_window_set_title(GTK_WINDOW(window), argc > 4 ? argv[4] : "capture test text");
     gtk_window_move(GTK_WINDOW(window), atoi(argv[2]), atoi(argv[3]));
 
     GtkCssProvider* css = gtk_css_provider_new();
