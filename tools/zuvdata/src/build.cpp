@@ -44,7 +44,7 @@ std::string cedictArchive(const std::string& cacheFolder, Progress& progress)
     return archive.string();
 }
 
-void buildDataSet(const std::string& stageFolder, const SourceLocations& sources, Progress& progress)
+void buildDataSet(const std::string& stageFolder, const SourceLocations& sources, Speaker& speaker, Progress& progress)
 {
     // The sources that are only used later are checked first, so that a missing one stops the
     // build at once.
@@ -75,7 +75,7 @@ void buildDataSet(const std::string& stageFolder, const SourceLocations& sources
     progress.begin("speaking " + count(toSpeak.size(), "syllables") + " with espeak-ng");
     std::vector<std::string> texts;
     for (const auto& [name, text] : toSpeak) texts.push_back(text);
-    auto spoken = speakSyllables(texts, [&](size_t done) { progress.share(done, texts.size()); });
+    auto spoken = speaker.speak(texts, [&](size_t done) { progress.share(done, texts.size()); });
     std::map<std::string, std::vector<int16_t>> samples;
     size_t i = 0;
     for (const auto& [name, text] : toSpeak) samples[name] = std::move(spoken[i++]);

@@ -7,7 +7,9 @@
 #include "build.h"
 #include "progress.h"
 #include "sources/glyphs.h"
+#include "sources/process.h"
 #include "sources/source_error.h"
+#include "sources/speech.h"
 
 int main(int argc, char** argv)
 {
@@ -20,7 +22,8 @@ int main(int argc, char** argv)
     sources.fontFile = zuvdata::FontFile;
     zuvdata::Progress progress;
     try {
-        zuvdata::buildDataSet(argv[2], sources, progress);
+        auto speaker = zuvdata::Speaker::start(zuvdata::usableProcessors());  // first, while the process is small
+        zuvdata::buildDataSet(argv[2], sources, *speaker, progress);
     } catch (const zuvdata::MissingSource& e) {
         std::fprintf(stderr, "zuvdata: %s\n", e.what());
         return 3;

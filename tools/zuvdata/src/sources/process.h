@@ -14,4 +14,7 @@ struct ProcessResult {
 // Standard input and output are /dev/null; standard error is captured.
 ProcessResult runProcess(const std::vector<std::string>& argv);
 
+// The number of processors this process may run on (taskset counts).
+int usableProcessors();
+
 }  // namespace zuvdata
