@@ -9,6 +9,8 @@
 #include <pronounce.h>
 #include <testsupport.h>
 
+#include "stage_environment.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +25,6 @@ std::string stage() { return testsupport::stageDir(); }
 
 uint16_t u16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8); }
 uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | uint32_t(u16(b, at + 2)) << 16; }
-
-// The libraries find the sample installation as the program in the stage would.
-void useStage()
-{
-    setenv("ZUV_REGISTRY", (stage() + "/registry.reg").c_str(), 1);
-    setenv("ZUV_DRIVE_C", (stage() + "/drive_c").c_str(), 1);
-}
 
 template <typename F>
 F* bind(platform::ModuleHandle module, const char* name)
@@ -48,12 +43,11 @@ std::vector<std::string> slots(const CodeSlot* codes, int32_t count)
 void inStage(const std::function<void()>& body)
 {
     testsupport::ChildResult r = testsupport::runInChild(
-        [&] {
-            useStage();
+        [&] {  // the libraries find the sample installation as the program in the stage would
+            if (!zuvdata::useSampleStage(stage())) return 2;
             body();
             return ::testing::Test::HasFailure() ? 1 : 0;
-        },
-        stage());
+        });
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
@@ -228,7 +222,9 @@ TEST(SampleDataSet, FindHzWithOneCornerListsTheSimplifiedCharactersInCodeOrder)
         ASSERT_EQ(lastHits.size(), static_cast<size_t>(n));
         for (size_t i = 0; i < lastHits.size(); ++i) {
             ASSERT_TRUE(keys.count(lastHits[i])) << i;
-            if (i > 0) EXPECT_LE(keys[lastHits[i - 1]], keys[lastHits[i]]) << i;
+            if (i > 0) {
+                EXPECT_LE(keys[lastHits[i - 1]], keys[lastHits[i]]) << i;
+            }
         }
         EXPECT_NE(std::find(lastHits.begin(), lastHits.end(), u'字'), lastHits.end());
         EXPECT_EQ(std::find(lastHits.begin(), lastHits.end(), u'學'), lastHits.end());  // traditional only

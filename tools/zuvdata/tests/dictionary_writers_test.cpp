@@ -71,22 +71,13 @@ TEST(DictionaryWriters, RefuseValuesTheirFieldsCannotHold)
     EXPECT_THROW(dw::writeDictionary(entry(u"", "x\xe9")), std::invalid_argument);
     EXPECT_THROW(dw::writeCharacterList({{"12345", "\xd7\xd6"}}), std::invalid_argument);
     EXPECT_THROW(dw::writeCharacterList({{"3040", "abc"}}), std::invalid_argument);
-    EXPECT_THROW(dw::writeFrequencyTable({{u'\x4DFF', {1, 1}}}), std::invalid_argument);
-    EXPECT_THROW(dw::writeFrequencyTable({{u'\x9FA6', {1, 1}}}), std::invalid_argument);
 }
 
-TEST(DictionaryWriters, ListFrequencyAndPictureRecords)
+TEST(DictionaryWriters, ListAndPictureRecords)
 {
     dw::Bytes list = dw::writeCharacterList({{"3040", "\xd7\xd6"}, {"1", "a"}});
     const uint8_t expected[] = {'3', '0', '4', '0', 0, 0xD7, 0xD6, 0, '1', 0, 0, 0, 0, 'a', 0, 0};
     EXPECT_EQ(list, dw::Bytes(std::begin(expected), std::end(expected)));
-
-    dw::Bytes weights = dw::writeFrequencyTable({{u'\x4E00', {7, 9}}, {u'\x9FA5', {0x1234, 0}}});
-    ASSERT_EQ(weights.size(), 83608u);
-    EXPECT_EQ(u16(weights, 0), 7);
-    EXPECT_EQ(u16(weights, 2), 9);
-    EXPECT_EQ(u16(weights, 4), 0);
-    EXPECT_EQ(u16(weights, 83604), 0x1234);
 
     EXPECT_EQ(dw::writePictureIndex({u'学', u'字'}), (dw::Bytes{0x66, 0x5B, 0, 0, 0, 0, 0x57, 0x5B, 0, 0, 0, 0}));
     EXPECT_EQ(dw::pictureFileName(u'学'), "学.gif");

@@ -1,6 +1,7 @@
 // The dictionary application's files and pingdu.dat through the dictionary writers.
 #include <dictionary/dictionary_writers.h>
 #include <platform/codepage.h>
+#include <wordwindow/frequency_writer.h>
 
 #include <algorithm>
 #include <map>
@@ -66,15 +67,15 @@ dw::ZdCharacter zdCharacter(const Model& model, const DictionaryCharacter& d)
 
 Bytes frequencyTable(const Model& model)
 {
-    std::map<char16_t, dw::FrequencyWeight> weights;
+    std::map<char16_t, wordwindow::CharacterWeights> weights;
     for (const auto& [unit, c] : model.characters) {
-        if (unit < dw::FrequencyFirst || unit > dw::FrequencyLast) continue;
-        dw::FrequencyWeight w;
+        if (unit < wordwindow::FirstFrequencyUnit || unit > wordwindow::LastFrequencyUnit) continue;
+        wordwindow::CharacterWeights w;
         if (c.setBits & (SetGb2312 | SetGbkOther)) w.gbk = static_cast<uint16_t>(std::min<uint32_t>(c.frequency, 0xFFFF));
         if (c.inBig5) w.big5 = static_cast<uint16_t>(std::min<uint32_t>(c.traditionalFrequency, 0xFFFF));
         if (w.gbk || w.big5) weights[unit] = w;
     }
-    return dw::writeFrequencyTable(weights);
+    return wordwindow::writeFrequencyTable(weights);
 }
 
 // Every simplified character with its full codes, one record per code, in code order and, for

@@ -1,8 +1,7 @@
 #pragma once
 // Writers of the dictionary application's own files (jtzi0.txt, zd.dat, yx.dat, tif.idx with its
-// pictures, htmlhead.txt, sound.gif, english.dat, engHZ.idx, engCI.idx) and of the word window's
-// frequency table pingdu.dat: a small model of each file and functions that return its exact
-// bytes. They build the sample data set and the tests' fixtures alike; a fixture that needs a
+// pictures, htmlhead.txt, sound.gif, english.dat, engHZ.idx, engCI.idx): a small model of each
+// file and functions that return its exact bytes. They build the sample data set and the tests' fixtures alike; a fixture that needs a
 // broken file uses the few "stored" fields, which store a value other than the true one.
 //
 // Numbers are little-endian, characters UTF-16 code units. Every writer is deterministic.
@@ -19,19 +18,6 @@
 namespace zuvdata::dictionary {
 
 using Bytes = std::vector<uint8_t>;
-
-// ---- pingdu.dat: character weights ---------------------------------------------------------------
-
-inline constexpr char16_t FrequencyFirst = 0x4E00;
-inline constexpr char16_t FrequencyLast = 0x9FA5;
-
-struct FrequencyWeight {
-    uint16_t gbk = 0;   // as a simplified-Chinese (GBK) character
-    uint16_t big5 = 0;  // as a traditional-Chinese (Big5) character
-};
-// One 4-byte record for every code point U+4E00..U+9FA5; a character the map lacks weighs 0,
-// characters outside the range are refused.
-Bytes writeFrequencyTable(const std::map<char16_t, FrequencyWeight>& weights);
 
 // ---- jtzi0.txt: the character list ----------------------------------------------------------------
 
