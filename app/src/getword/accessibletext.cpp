@@ -192,6 +192,14 @@ std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double sc
     return result;
 }
 
+void prepareAccessibility()
+{
+    if (!accessibilityReady()) return;
+    GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
+    ErrorSlot error;
+    if (desktop) atspi_accessible_get_child_count(desktop.get(), &error);
+}
+
 void enableDesktopAccessibility()
 {
     GError* error = nullptr;

@@ -24,6 +24,9 @@ inline constexpr std::chrono::milliseconds AccessibilityTimeout{400};
 // nullopt when the application exposes no text there (or no accessibility bus is reachable).
 std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double scale);
 
+// Connects to the accessibility bus ahead of the first question, which is then answered at once.
+void prepareAccessibility();
+
 // Turns the desktop's accessibility on (org.a11y.Status IsEnabled), so that toolkits that
 // look at it (Qt) expose their text from their start on. Quietly does nothing without a bus.
 void enableDesktopAccessibility();

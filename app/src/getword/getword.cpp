@@ -57,6 +57,7 @@ int16_t TGetWord::EnableCursorCapture(int16_t enable)
     // Toolkits that expose their text only when the desktop's accessibility is on read the
     // switch when they start: turn it on before the user points at them.
     getword::enableDesktopAccessibility();
+    getword::prepareAccessibility();
     notifiedPoint_.reset();
     lastPoint_ = QCursor::pos();
     restingSince_.start();

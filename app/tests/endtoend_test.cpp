@@ -1,0 +1,159 @@
+// End to end on the sample installation: this test program plays the dictionary application
+// with the staged libraries and data (working directory: the stage), a GTK window shows
+// 我们学习汉字 in a process of its own, and the pointer rests on 学 on a private X server.
+// The program's own test folder holds no stand-ins, so the libraries come from the stage.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+
+#include <map>
+#include <sstream>
+
+#include <platform/codepage.h>
+#include <testsupport.h>
+
+#include "appsupport.h"
+#include "capturecallbacks.h"
+#include "formmain.h"
+
+using namespace apptest;
+
+namespace {
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
+    static void TearDownTestSuite() { delete desktop_; }
+    static PrivateDesktop* desktop_;
+};
+PrivateDesktop* EndToEnd::desktop_ = nullptr;
+
+// What the application handed the word window for its last capture.
+struct Handed {
+    int shown = 0;
+    std::u16string text;
+    std::vector<std::string> codes;
+    std::string pinyin;
+} handed;
+
+int32_t recordFindCode(char16_t* text, CodeSlot* codes, int32_t* matchedLength, int32_t* codeCount)
+{
+    const int32_t answer = OnFindCode(text, codes, matchedLength, codeCount);
+    if (answer) {
+        handed.text.assign(text, static_cast<size_t>(*matchedLength));
+        handed.codes.clear();
+        for (int32_t i = 0; i < *codeCount; ++i) handed.codes.emplace_back(codes[i].text, sizeof codes[i].text);
+    }
+    return answer;
+}
+
+int32_t recordFindPYCode(char16_t* text, char* pinyin)
+{
+    const int32_t answer = OnFindPYCode(text, pinyin);
+    handed.pinyin = pinyin;
+    ++handed.shown;
+    return answer;
+}
+
+struct TextWindow {
+    std::unique_ptr<ChildProcess> process;
+    std::map<int, QPoint> centres;
+};
+
+TextWindow showText(const std::string& text, int x, int y)
+{
+    TextWindow window;
+    window.process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)});
+    while (auto line = window.process->readLine(20s)) {
+        if (*line == "ready") break;
+        std::istringstream fields(*line);
+        std::string word;
+        int index = 0, cx = 0, cy = 0;
+        if (fields >> word >> index >> cx >> cy && word == "char") window.centres[index] = QPoint(cx, cy);
+    }
+    return window;
+}
+
+bool isCode(const std::string& slot)
+{
+    return slot.size() == 6 && std::all_of(slot.begin(), slot.end(), [](char c) { return (c >= '0' && c <= '9') || c == ' '; }) &&
+           slot[0] != ' ';
+}
+
+void scenario(const TextWindow& text)
+{
+    auto application = makeApplication();
+    testsupport::RecordedBoxes boxes;
+    TFormMain form;
+    ASSERT_FALSE(form.setupStopped()) << testing::PrintToString(boxes.lines());
+    EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
+    form.Pelmo.SetFindCode(recordFindCode);
+    form.Pelmo.SetFindPYCode(recordFindPYCode);
+    form.show();
+    auto* wordWindow = static_cast<QWidget*>(form.WordWindow);
+    ASSERT_TRUE(wordWindow);
+
+    processEventsUntil([] { return false; }, 1500ms);  // the web view's start-up
+
+    // The pointer rests on 学: the word window shows beside it with the word, its codes and pinyin.
+    const QPoint xue = text.centres.at(2);
+    QCursor::setPos(xue);
+    ASSERT_TRUE(processEventsUntil([&] { return wordWindow->isVisible(); }, 5s)) << "no word window";
+    processEventsUntil([] { return false; }, 300ms);  // painted
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0)
+        .save(QString::fromStdString(testsupport::artefactDir() + "/capture-word-window.png"));
+
+    EXPECT_TRUE(handed.text == u"学习" || handed.text == u"学") << platform::utf16ToUtf8(handed.text);
+    ASSERT_FALSE(handed.codes.empty());
+    for (const std::string& code : handed.codes) EXPECT_TRUE(isCode(code)) << '"' << code << '"';
+    const std::string pinyin = platform::utf16ToUtf8(platform::toUtf16(handed.pinyin, platform::CodePageGbk));
+    EXPECT_EQ(pinyin.rfind("xu", 0), 0u) << pinyin;
+    EXPECT_EQ(wordWindow->geometry().topLeft(), xue + QPoint(10, 5));
+
+    // Moving away hides it.
+    QCursor::setPos(xue + QPoint(0, -300));
+    EXPECT_TRUE(processEventsUntil([&] { return !wordWindow->isVisible(); }, 2s)) << "the word window stayed";
+
+    // Shift mode: nothing while Shift is up, the window while it is held.
+    form.PopupMenu1->item("SBQCShift1")->trigger();
+    const int before = handed.shown;
+    QCursor::setPos(text.centres.at(3));
+    processEventsUntil([] { return false; }, 800ms);
+    EXPECT_FALSE(wordWindow->isVisible());
+    EXPECT_EQ(handed.shown, before);
+    holdShift(true);
+    QCursor::setPos(text.centres.at(2) + QPoint(2, 0));
+    EXPECT_TRUE(processEventsUntil([&] { return wordWindow->isVisible(); }, 5s)) << "no word window with Shift";
+    holdShift(false);
+    form.PopupMenu1->item("SBQC")->trigger();
+
+    // Stop capture while the window shows: it goes at once and the tray image is crossed out.
+    ASSERT_TRUE(wordWindow->isVisible());
+    form.PopupMenu1->item("TQZC")->trigger();
+    EXPECT_FALSE(wordWindow->isVisible());
+    EXPECT_EQ(form.TrayIcon1->iconIndex(), 1);
+    QCursor::setPos(text.centres.at(4));
+    processEventsUntil([] { return false; }, 800ms);
+    EXPECT_FALSE(wordWindow->isVisible());
+}
+
+}  // namespace
+
+TEST_F(EndToEnd, PointerRestingOnTextShowsTheWordWindow)
+{
+    // Below where the main window shows: the program never reads its own windows.
+    TextWindow text = showText("我们学习汉字", 200, 850);
+    ASSERT_EQ(text.centres.size(), 6u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The sample installation's registry lies beside the staged program, not beside this one.
+    setenv("ZUV_REGISTRY", (testsupport::stageDir() + "/registry.reg").c_str(), 1);
+    auto child = testsupport::runInChild(
+        [&] {
+            scenario(text);
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        testsupport::stageDir());
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+}
