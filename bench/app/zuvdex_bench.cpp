@@ -1,0 +1,108 @@
+// Zuvdex on the sample installation: how long after the pointer comes to rest on a text the
+// word window shows (the capture delay included), and how long the program takes from its start
+// to its main window on screen.
+#include <benchmark/benchmark.h>
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <map>
+#include <sstream>
+
+#include <testsupport.h>
+
+#include "appsupport.h"
+#include "formmain.h"
+#include "x11/x11windows.h"
+
+using namespace apptest;
+
+namespace {
+
+std::map<int, QPoint> showText(ChildProcess& window)
+{
+    std::map<int, QPoint> centres;
+    while (auto line = window.readLine(20s)) {
+        if (*line == "ready") break;
+        std::istringstream fields(*line);
+        std::string word;
+        int index = 0, x = 0, y = 0;
+        if (fields >> word >> index >> x >> y && word == "char") centres[index] = QPoint(x, y);
+    }
+    return centres;
+}
+
+void PointerAtRestToWordWindowShown(benchmark::State& state)
+{
+    ChildProcess text({GTK_TEXT_WINDOW, "我们学习汉字", "200", "850"});
+    const std::map<int, QPoint> centres = showText(text);
+    auto application = makeApplication();
+    testsupport::RecordedBoxes boxes;
+    TFormMain form;
+    form.show();
+    processEventsUntil([] { return false; }, 2s);  // the web view's start-up
+    auto* wordWindow = static_cast<QWidget*>(form.WordWindow);
+    if (!wordWindow || centres.size() != 6 || !boxes.lines().empty()) {
+        state.SkipWithError("the program did not start on the sample installation");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint point = centres.at(step % 6) + QPoint(step / 6 % 5, 0);
+        ++step;
+        QElapsedTimer clock;
+        QCursor::setPos(point);
+        clock.start();
+        const bool shown = processEventsUntil([&] { return wordWindow->isVisible(); }, 5s);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!shown) {
+            state.SkipWithError("no word window");
+            break;
+        }
+        QCursor::setPos(point + QPoint(0, -300));
+        processEventsUntil([&] { return !wordWindow->isVisible(); }, 3s);
+    }
+    state.counters["delay_ms"] = form.GetWord->delay();
+}
+BENCHMARK(PointerAtRestToWordWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void ProgramStartToMainWindowShown(benchmark::State& state)
+{
+    int run = 0;
+    for (auto _ : state) {
+        ChildProcess::Options options;
+        options.workDir = testsupport::stageDir();
+        options.setEnv = {"ZUV_NAMESPACE=zuvdex-bench-" + std::to_string(getpid()) + "-" + std::to_string(run++),
+                          "SDL_AUDIODRIVER=dummy"};
+        options.captureOutput = false;
+        QElapsedTimer clock;
+        clock.start();
+        ChildProcess program({testsupport::stageDir() + "/Zuvdex"}, options);
+        const bool shown = waitFor([] { return x11::findTopLevelWindow("Zuvan码电子字典").has_value(); }, 30s);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        program.terminate();
+        if (!shown) {
+            state.SkipWithError("no main window");
+            break;
+        }
+    }
+}
+BENCHMARK(ProgramStartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("ZUV_STAGE", ZUV_STAGE_DIR, 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ZUV_REGISTRY", (std::string(getenv("ZUV_STAGE")) + "/registry.reg").c_str(), 0);
+    if (chdir(getenv("ZUV_STAGE")) != 0) return 2;  // the program's data files lie in its stage
+    PrivateDesktop desktop;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
