@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <map>
+#include <thread>
 #include <sstream>
 
 #include <platform/codepage.h>
@@ -15,6 +16,7 @@
 #include "appsupport.h"
 #include "capturecallbacks.h"
 #include "formmain.h"
+#include "x11/x11windows.h"
 
 using namespace apptest;
 
@@ -156,4 +158,21 @@ TEST_F(EndToEnd, PointerRestingOnTextShowsTheWordWindow)
         },
         testsupport::stageDir());
     EXPECT_EQ(child.exitCode, 0) << child.output;
+}
+
+TEST_F(EndToEnd, StagedProgramStartsOnTheSampleData)
+{
+    ChildProcess::Options options;
+    options.workDir = testsupport::stageDir();
+    options.setEnv = {"ZUV_NAMESPACE=zuvdex-staged-" + std::to_string(getpid()), "SDL_AUDIODRIVER=dummy"};
+    options.unsetEnv = {"LD_LIBRARY_PATH", "ZUV_REGISTRY"};
+    options.captureOutput = false;
+    ChildProcess program({testsupport::stageDir() + "/Zuvdex"}, options);
+    ASSERT_TRUE(waitFor([] { return x11::findTopLevelWindow("Zuvan码电子字典").has_value(); }, 30s));
+    std::this_thread::sleep_for(1s);
+    std::vector<std::string> titles = windowTitles(program.pid());
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Zuvan码电子字典"), 1) << testing::PrintToString(titles);
+    for (const char* caption : {"error", "ERROR", "提示"})
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), caption), 0) << caption;
+    EXPECT_FALSE(program.wait(0ms)) << "the program ended";
 }
