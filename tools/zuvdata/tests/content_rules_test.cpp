@@ -209,6 +209,9 @@ TEST(Words, CodedWordsNeedCodesForEveryCharacterAndOneSyllableEach)
         {u"們", u"学们", "xue2 men5", {}},              // a character without a code
         {u"學", u"学习生", "xue2 xi2", {}},             // syllables do not match the text
         {u"AA制", u"AA制", "A A zhi4", {}},
+        {u"學習班", u"学习班", "xue2 xi2 ban1", {}},                 // built on 学习
+        {u"學習生活", u"学习生活", "xue2 xi2 sheng1 huo2", {}},      // built on 学习
+        {u"好學生", u"好学生", "hao3 xue2 sheng1", {}},               // built on 学生
     };
     Words w = buildWords(entries, cs);
     ASSERT_EQ(w.coded.size(), 2u);
@@ -217,10 +220,14 @@ TEST(Words, CodedWordsNeedCodesForEveryCharacterAndOneSyllableEach)
     EXPECT_EQ(w.coded[0].codes, std::vector<std::string>{"324171"});
     EXPECT_EQ(w.coded[1].text, u"学生");
     EXPECT_EQ(w.coded[1].syllables, (std::vector<Syllable>{syl("xue", 2), syl("sheng", 5)}));
+    // its usefulness: how many other entries hold it (学习生, 学习班, 学习生活 hold 学习)
+    EXPECT_EQ(w.coded[0].containedIn, 3u);
+    EXPECT_EQ(w.coded[1].containedIn, 1u);
     // the reading table holds both scripts' forms of every word with one syllable per unit
     std::vector<std::u16string> readings;
     for (const ReadingWord& r : w.readings) readings.push_back(r.text);
-    EXPECT_EQ(readings, (std::vector<std::u16string>{u"学习", u"学们", u"学生", u"學生", u"學習"}));
+    EXPECT_EQ(readings, (std::vector<std::u16string>{u"好学生", u"好學生", u"学习", u"学习班", u"学习生活", u"学们", u"学生",
+                                                     u"學生", u"學習", u"學習班", u"學習生活"}));
 }
 
 TEST(Dictionary, DefinitionsAreJoinedAndCutAtAWholeDefinition)

@@ -81,6 +81,7 @@ std::vector<DictionaryCharacter> buildDictionary(const Characters& characters, c
         d.readings = readingsOf(*c, characterEntries[c->unit]);
         std::vector<const CodedWord*> ws = wordsByFirst[c->unit];
         std::stable_sort(ws.begin(), ws.end(), [&](const CodedWord* a, const CodedWord* b) {
+            if (a->containedIn != b->containedIn) return a->containedIn > b->containedIn;
             uint32_t ra = rarestCharacter(*a, characters), rb = rarestCharacter(*b, characters);
             if (ra != rb) return ra > rb;
             return a->text.size() < b->text.size();

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace zuvdata {
 
@@ -91,6 +92,21 @@ Words buildWords(const std::vector<CedictEntry>& entries, const Characters& char
         auto syllables = wordSyllables(*entry, text);
         if (!syllables) continue;
         words.coded.push_back({text, *syllables, entry->definitions, wordCodes(codes)});
+    }
+
+    // How useful a word is: how many other entries are built on it.
+    std::unordered_map<std::u16string_view, CodedWord*> byText;
+    for (CodedWord& w : words.coded) byText[w.text] = &w;
+    std::vector<CodedWord*> parts;
+    for (const CedictEntry& e : entries) {
+        const std::u16string_view text = e.simplified;
+        parts.clear();
+        for (size_t at = 0; at < text.size(); ++at)
+            for (size_t n = MinCodedWordLength; n <= MaxCodedWordLength && at + n <= text.size() && n < text.size(); ++n)
+                if (auto it = byText.find(text.substr(at, n)); it != byText.end()) parts.push_back(it->second);
+        std::sort(parts.begin(), parts.end());
+        parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+        for (CodedWord* w : parts) ++w->containedIn;
     }
 
     std::map<std::u16string, std::vector<Syllable>> readings;

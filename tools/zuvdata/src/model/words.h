@@ -21,6 +21,7 @@ struct CodedWord {
     std::vector<Syllable> syllables;
     std::vector<std::string> definitions;
     std::vector<std::string> codes;  // six digits or fewer each
+    uint32_t containedIn = 0;        // other CC-CEDICT entries whose simplified form holds it
 };
 
 struct ReadingWord {
