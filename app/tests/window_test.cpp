@@ -190,6 +190,35 @@ TEST_F(Window, PickingItemsWithThePointer)
     });
 }
 
+TEST_F(Window, WithANotificationAreaMinimisingHidesTheWindow)
+{
+    runScenario([] {
+        FakeNotificationArea tray;
+        auto application = makeApplication();
+        testsupport::RecordedBoxes boxes;
+        TFormMain form;
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(TTrayIcon::notificationAreaAvailable());
+
+        form.SHClick();
+        EXPECT_FALSE(checkedItem(form, "SH"));
+        EXPECT_FALSE(form.isVisible()) << "in the notification area, off the task bar";
+        form.SHClick();
+        EXPECT_TRUE(checkedItem(form, "SH"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.GetWord->capturing());
+
+        form.setWindowState(Qt::WindowMinimized);  // the window's own minimise command
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(checkedItem(form, "SH"));
+        form.TrayIcon1->Restore();  // as a double click on the icon does
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.isMinimized());
+        EXPECT_TRUE(checkedItem(form, "SH"));
+    });
+}
+
 TEST_F(Window, TrayImagesAndRightClicks)
 {
     runScenario([] {

@@ -124,6 +124,35 @@ PrivateDesktop::~PrivateDesktop()
     if (server_) server_->terminate();
 }
 
+FakeNotificationArea::FakeNotificationArea()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) throw std::runtime_error("no X display for the notification area");
+    display_ = display;
+    const Window root = DefaultRootWindow(display);
+    window_ = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom selection = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
+    XSetSelectionOwner(display, selection, window_, CurrentTime);
+    // Announce the new manager, as a tray does.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = root;
+    event.xclient.message_type = XInternAtom(display, "MANAGER", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(selection);
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display, root, False, StructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+FakeNotificationArea::~FakeNotificationArea()
+{
+    auto* display = static_cast<Display*>(display_);
+    XDestroyWindow(display, window_);
+    XCloseDisplay(display);
+}
+
 void holdShift(bool down)
 {
     Display* display = XOpenDisplay(nullptr);

@@ -61,6 +61,20 @@ private:
     std::optional<ChildProcess> bus_;
 };
 
+// A notification area for the tests: owns the X server's system tray selection while it lives,
+// so that toolkits see a tray (the icons that dock to it are never drawn).
+class FakeNotificationArea {
+public:
+    FakeNotificationArea();
+    ~FakeNotificationArea();
+    FakeNotificationArea(const FakeNotificationArea&) = delete;
+    FakeNotificationArea& operator=(const FakeNotificationArea&) = delete;
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
 // Presses (down) or releases the left Shift key on the X server, as a user would.
 void holdShift(bool down);
 
