@@ -2,7 +2,6 @@
 // The sample data set: the model built from the sources and the files made from it, each by
 // its path inside the stage folder ("vaxiZi.ntw", "data/py.wav", "tif/字.gif", ...).
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>

@@ -7,9 +7,9 @@ namespace zuvdata {
 
 class MissingSource : public std::runtime_error {
 public:
-    MissingSource(const std::string& package, const std::string& detail)
-        : std::runtime_error("the source package " + package + " is missing or incomplete: " + detail +
-                             " (scripts/install-deps.sh installs it)"),
+    MissingSource(const std::string& package, const std::string& detail,
+                  const std::string& remedy = "scripts/install-deps.sh installs it")
+        : std::runtime_error("the source package " + package + " is missing or incomplete: " + detail + " (" + remedy + ")"),
           package_(package)
     {
     }
