@@ -121,7 +121,9 @@ TEST(ShortCodes, EachPrefixGoesToTheMostFrequentSimplifiedCharacter)
     add(u'乙', {"3041", "9040"}, 70, SetGb2312);
     add(u'丙', {"3040"}, 90, SetBig5);    // not simplified: never gets one
     add(u'丁', {"3140"}, 70, SetGb2312);  // ties with 乙 on "3": the lower unit wins
+    add(u'不', {"5000", "6000", "7000", "8000"}, 10, SetGb2312);  // 12 prefixes, room for 6
     assignShortCodes(cs);
+    EXPECT_EQ(cs[u'不'].shortCodes, (std::vector<std::string>{"5", "50", "6", "60", "7", "8"}));
     EXPECT_EQ(cs[u'乙'].shortCodes, (std::vector<std::string>{"30", "304", "9", "90", "904"}));
     EXPECT_EQ(cs[u'丁'].shortCodes, (std::vector<std::string>{"3", "31", "314"}));
     EXPECT_TRUE(cs[u'甲'].shortCodes.empty());

@@ -119,7 +119,14 @@ void assignShortCodes(Characters& characters)
     }
     std::map<char16_t, std::vector<std::string>> won;
     for (const auto& [prefix, c] : best) won[c->unit].push_back(prefix);
-    for (auto& [unit, prefixes] : won) characters[unit].shortCodes = prefixes;
+    for (auto& [unit, prefixes] : won) {
+        // every caller's code list holds MaxCodeSlots codes: the shortest prefixes come first
+        Character& c = characters[unit];
+        std::stable_sort(prefixes.begin(), prefixes.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        prefixes.resize(std::min(prefixes.size(), MaxCodesPerCharacter - std::min(MaxCodesPerCharacter, c.codes.size())));
+        std::sort(prefixes.begin(), prefixes.end());
+        c.shortCodes = prefixes;
+    }
 }
 
 }  // namespace zuvdata

@@ -61,8 +61,12 @@ bool moreFrequent(const Character& a, const Character& b);
 // The structure guessed from the radical and the strokes beyond it (StructureCode).
 uint8_t guessStructure(int radical, int residualStrokes, int totalStrokes);
 
+// The codes a caller's list can hold (full and short codes together).
+inline constexpr size_t MaxCodesPerCharacter = 10;
+
 // For each one-, two- and three-digit prefix of a full code, the most frequent simplified
-// character (SetGb2312) with that prefix gets it as a short code.
+// character (SetGb2312) with that prefix gets it as a short code; a character that would then
+// have more than MaxCodesPerCharacter codes keeps its shortest prefixes.
 void assignShortCodes(Characters& characters);
 
 // A character's bytes in GBK, or empty when GBK has no two-byte form for it.

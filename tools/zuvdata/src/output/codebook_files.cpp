@@ -37,10 +37,10 @@ void putCodes(cb::ZiRecord& record, const Character& c, bool withShortCodes)
     uint32_t mask = 0;
     for (size_t i = 0; i < c.codes.size(); ++i) mask |= 3u << (2 * i);
     for (const std::string& s : c.shortCodes) {
+        if (record.codes.size() >= 16) throw std::logic_error("more codes than a validity mask covers");
         mask |= 1u << (2 * record.codes.size());
         record.codes.push_back(cb::bookCode(s + "J"));
     }
-    if (record.codes.size() > 16) throw std::logic_error("more codes than a validity mask covers");
     record.validMask = mask;
 }
 
