@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <kodrin.h>
 #include <platform/loader.h>
@@ -16,6 +17,8 @@ using namespace kodrinbench;
 
 struct Library {
     KodrinFindSrmFromHz* FindSrmFromHz = nullptr;
+    KodrinFindSrmFromCi* FindSrmFromCi = nullptr;
+    KodrinPYCode* PYCode = nullptr;
 };
 
 GeneratedCodeBook Generated;
@@ -33,6 +36,41 @@ void BM_FindSrmFromHz(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindSrmFromHz);
+
+// A word of a bucket of 400 words, at the start of a longer text; the text is restored before
+// every call, since the lookup ends it behind the word.
+void BM_FindSrmFromCi(benchmark::State& state)
+{
+    const std::u16string text = Generated.busyWord + u"的时候";
+    char16_t buffer[32];
+    CodeSlot codes[MaxCodeSlots];
+    int32_t matched = 0, count = 0;
+    for (auto _ : state) {
+        std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+        benchmark::DoNotOptimize(Kodrin.FindSrmFromCi(buffer, codes, &matched, &count));
+        benchmark::ClobberMemory();
+    }
+    if (matched != static_cast<int32_t>(Generated.busyWord.size())) state.SkipWithError("the busy word was not found");
+}
+BENCHMARK(BM_FindSrmFromCi);
+
+void pinyinOf(benchmark::State& state, const std::u16string& text)
+{
+    std::vector<char16_t> units(text.begin(), text.end());
+    units.resize(units.size() + 3, 0);  // zeros behind the terminator: no special readings
+    char out[256];
+    for (auto _ : state) {
+        out[0] = '\0';
+        benchmark::DoNotOptimize(Kodrin.PYCode(units.data(), out));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_PYCode_TableWord(benchmark::State& state) { pinyinOf(state, Generated.tableWord); }
+BENCHMARK(BM_PYCode_TableWord);
+
+void BM_PYCode_FourCharactersSpelled(benchmark::State& state) { pinyinOf(state, Generated.spelledText); }
+BENCHMARK(BM_PYCode_FourCharactersSpelled);
 
 template <typename Fn>
 void bind(platform::ModuleHandle module, const char* name, Fn*& to)
@@ -56,6 +94,8 @@ int main(int argc, char** argv)
         return 1;
     }
     bind(module, "FindSrmFromHz", Kodrin.FindSrmFromHz);
+    bind(module, "FindSrmFromCi", Kodrin.FindSrmFromCi);
+    bind(module, "PYCode", Kodrin.PYCode);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(dir);
