@@ -1,6 +1,7 @@
 // The data set made from a small model: the same bytes on every build, and the stage written
 // and registered as the sample installation expects.
 #include <gtest/gtest.h>
+#include <platform/codepage.h>
 #include <platform/paths.h>
 #include <platform/registry.h>
 #include <testsupport.h>
@@ -79,6 +80,63 @@ TEST(DataSet, TheSameModelGivesTheSameBytes)
     EXPECT_EQ(first["init.dat"], (Bytes{0xA8, 0x03, 0, 0}));
     // the word-reading table never holds fewer records than its lookup searches
     EXPECT_EQ(first["ncipy.txt"].size(), 145463u * 36);
+}
+
+namespace {
+
+uint16_t u16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8); }
+std::u16string units(const Bytes& b, size_t at, size_t n)
+{
+    std::u16string s;
+    for (size_t i = 0; i < n && u16(b, at + 2 * i); ++i) s += static_cast<char16_t>(u16(b, at + 2 * i));
+    return s;
+}
+
+struct Entry {
+    uint16_t type;
+    std::u16string pinyin;
+    std::u16string sound;
+    std::u16string text;
+    bool operator==(const Entry&) const = default;
+};
+
+// The entries of a character in zd.dat and yx.dat.
+std::vector<Entry> entriesOf(const Files& files, char16_t character, uint16_t* radical = nullptr)
+{
+    const Bytes& zd = files.at("zd.dat");
+    const Bytes& yx = files.at("yx.dat");
+    std::vector<Entry> entries;
+    for (size_t at = 0; at + 12 <= zd.size(); at += 12) {
+        if (u16(zd, at) != character) continue;
+        if (radical) *radical = u16(zd, at + 4);
+        size_t p = 2 * (u16(zd, at + 8) | size_t(u16(zd, at + 10)) << 16);
+        for (int j = 0; j < zd[at + 2]; ++j) {
+            size_t length = u16(yx, p + 2);
+            entries.push_back({u16(yx, p + 18), units(yx, p + 4, 7), units(yx, p + 20, 8), units(yx, p + 36, length)});
+            p += 2 * (19 + length);
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST(DataSet, DictionaryEntriesAndListFollowTheContentRules)
+{
+    auto glyphs = GlyphRenderer::open(FontFile);
+    Files files = dictionaryFiles(smallModel(), *glyphs);
+    uint16_t radical = 0;
+    EXPECT_EQ(entriesOf(files, u'学', &radical),
+              (std::vector<Entry>{{1, u"xué", u"xue2", u"to learn"}, {2, u"", u"", u"学习"}}));
+    EXPECT_EQ(radical, u'子');
+    // the readings in the word list's order, each with its definitions
+    EXPECT_EQ(entriesOf(files, u'地'), (std::vector<Entry>{{1, u"dì", u"di4", u"earth"}, {1, u"de", u"de", u"-ly"}}));
+    // every simplified character under each of its codes, in code order
+    const Bytes& list = files.at("jtzi0.txt");
+    std::vector<std::string> codes;
+    for (size_t at = 0; at + 8 <= list.size(); at += 8) codes.emplace_back(reinterpret_cast<const char*>(&list[at]));
+    EXPECT_EQ(codes, (std::vector<std::string>{"1712", "3240", "4010", "4411", "9040"}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&list[5]), 2), platform::fromUtf16(u"习", platform::CodePageGbk));
 }
 
 TEST(DataSet, StageIsWrittenOnceAndRegistered)
