@@ -1,5 +1,6 @@
 // A probe of the last name of a sound index of 1,600 syllables: the longest linear scan of a
-// full-size index (target: under 20 microseconds).
+// full-size index (target: under 20 microseconds). With ZUV_BENCH_STAGE the index is the
+// staged sample set's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <platform/registry.h>
 #include <pronounce.h>
 #include <sound/sound_files_writer.h>
+#include <stage_environment.h>
 #include <testsupport.h>
 
 namespace {
@@ -34,12 +36,35 @@ std::vector<zuvdata::sound::SoundIndexRecord> syllableIndex()
     return records;
 }
 
+// The name of the last record of a py.idx image: records are {length, end, name, 0}.
+std::string lastIndexName(const std::vector<uint8_t>& index)
+{
+    std::string last;
+    for (size_t at = 0; at + 6 <= index.size();) {
+        const size_t length = index[at];
+        if (at + 6 + length > index.size()) break;
+        last.assign(reinterpret_cast<const char*>(&index[at + 5]), length);
+        at += 6 + length;
+    }
+    return last;
+}
+
 struct Installation {
     testsupport::TempDir dir;
     std::string lastName;
     PronouncePronounceString* engine = nullptr;
 
     Installation()
+    {
+        if (const auto stage = zuvdata::useBenchStage())
+            lastName = lastIndexName(testsupport::readFile(*stage + "/data/py.idx"));
+        else
+            writeGeneratedInstallation();
+        if (auto module = platform::loadLibrary("Pronounce.dll"))
+            engine = reinterpret_cast<PronouncePronounceString*>(platform::getProcAddress(module, "PronounceString"));
+    }
+
+    void writeGeneratedInstallation()
     {
         const auto index = syllableIndex();
         lastName = index.back().name;
@@ -51,9 +76,6 @@ struct Installation {
                           "InstallLocation", platform::RegistryValue::string(platform::toWindowsPath(dir.path())));
         testsupport::writeFile(dir.file("registry.reg"), registry.serialize());
         setenv("ZUV_REGISTRY", dir.file("registry.reg").c_str(), 1);
-
-        if (auto module = platform::loadLibrary("Pronounce.dll"))
-            engine = reinterpret_cast<PronouncePronounceString*>(platform::getProcAddress(module, "PronounceString"));
     }
 };
 

@@ -22,8 +22,12 @@ std::optional<std::string> useBenchStage()
 {
     const char* folder = std::getenv(BenchStageVariable);
     if (!folder || !*folder) return std::nullopt;
-    if (!useSampleStage(folder)) throw std::runtime_error(std::string(BenchStageVariable) + " names no stage folder: " + folder);
-    return std::filesystem::canonical(folder).string();
+    std::error_code ec;
+    // Resolved before useSampleStage changes the working directory, which a relative name is taken against.
+    const std::string stage = std::filesystem::canonical(folder, ec).string();
+    if (ec || !useSampleStage(stage))
+        throw std::runtime_error(std::string(BenchStageVariable) + " names no stage folder: " + folder);
+    return stage;
 }
 
 }  // namespace zuvdata
