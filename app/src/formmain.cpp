@@ -15,7 +15,7 @@ TFormMain* FormMain = nullptr;
 // without taking it away from the control.
 class TFormMain::KeyPreview : public QObject {
 public:
-    explicit KeyPreview(TFormMain& form) : QObject(&form), form_(form) {}
+    explicit KeyPreview(TFormMain& form) : form_(form) {}
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
@@ -53,7 +53,10 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent)
 
 TFormMain::~TFormMain()
 {
+    // The application-wide hooks go first: the controls' own destruction still sends events.
+    removeAppMessage();
     qApp->removeEventFilter(keyPreview_);
+    delete keyPreview_;
     if (FormMain == this) FormMain = nullptr;
 }
 

@@ -109,6 +109,7 @@ public:
     bool AppMessage(QObject* receiver, QEvent* event);
     // Installs AppMessage as the application's hook (part of the creation's data-file steps).
     void installAppMessage();
+    void removeAppMessage();
 
 protected:
     void showEvent(QShowEvent* event) override;

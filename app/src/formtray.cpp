@@ -9,7 +9,7 @@
 
 class TFormMain::AppMessageHook : public QObject {
 public:
-    explicit AppMessageHook(TFormMain& form) : QObject(&form), form_(form) {}
+    explicit AppMessageHook(TFormMain& form) : form_(form) {}
     bool eventFilter(QObject* receiver, QEvent* event) override { return form_.AppMessage(receiver, event); }
 
 private:
@@ -21,6 +21,14 @@ void TFormMain::installAppMessage()
     if (appMessageHook_) return;
     appMessageHook_ = new AppMessageHook(*this);
     qApp->installEventFilter(appMessageHook_);
+}
+
+void TFormMain::removeAppMessage()
+{
+    if (!appMessageHook_) return;
+    qApp->removeEventFilter(appMessageHook_);
+    delete appMessageHook_;
+    appMessageHook_ = nullptr;
 }
 
 bool TFormMain::AppMessage(QObject* receiver, QEvent* event)
