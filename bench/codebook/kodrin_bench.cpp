@@ -19,6 +19,7 @@ struct Library {
     KodrinFindSrmFromHz* FindSrmFromHz = nullptr;
     KodrinFindSrmFromCi* FindSrmFromCi = nullptr;
     KodrinPYCode* PYCode = nullptr;
+    KodrinFindHz* FindHz = nullptr;
 };
 
 GeneratedCodeBook Generated;
@@ -72,6 +73,49 @@ BENCHMARK(BM_PYCode_TableWord);
 void BM_PYCode_FourCharactersSpelled(benchmark::State& state) { pinyinOf(state, Generated.spelledText); }
 BENCHMARK(BM_PYCode_FourCharactersSpelled);
 
+uint8_t countHits(const FindHzResult* list)
+{
+    benchmark::DoNotOptimize(list[0]);
+    return 0;
+}
+
+// One corner constrained (corner 1 is 3), as the search view asks with one list chosen.
+void BM_FindHz_OneCorner(benchmark::State& state)
+{
+    const char corners[4] = {'3', 0, 0, 0};
+    int32_t hits = 0;
+    for (auto _ : state) hits = Kodrin.FindHz(corners, 0x000F, 1, MatchAny, 0, 0x0801, countHits);
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_FindHz_OneCorner)->Unit(benchmark::kMicrosecond);
+
+// The floor of a linear scan: one plain pass over the same records, testing every code against
+// the same corner, with no filter, no hit list and no sort.
+void BM_PlainPassOverRecords(benchmark::State& state)
+{
+    const cb::Bytes book = cb::writeZiBook(Generated.book.characters);
+    const uint8_t* area = book.data() + cb::BookAreaStart;
+    const size_t areaSize = book.size() - cb::BookAreaStart;
+    auto load16 = [](const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); };
+    int32_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (size_t at = 16; at + 16 <= areaSize;) {
+            const uint8_t* rec = area + at;
+            const uint16_t length = load16(rec);
+            for (size_t c = 16; c + 2 <= length; c += 2)
+                if ((load16(rec + c) & 0x000F) == 3) {
+                    ++hits;
+                    break;
+                }
+            at += length;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_PlainPassOverRecords)->Unit(benchmark::kMicrosecond);
+
 template <typename Fn>
 void bind(platform::ModuleHandle module, const char* name, Fn*& to)
 {
@@ -96,6 +140,7 @@ int main(int argc, char** argv)
     bind(module, "FindSrmFromHz", Kodrin.FindSrmFromHz);
     bind(module, "FindSrmFromCi", Kodrin.FindSrmFromCi);
     bind(module, "PYCode", Kodrin.PYCode);
+    bind(module, "FindHz", Kodrin.FindHz);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(dir);
