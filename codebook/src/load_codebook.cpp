@@ -1,5 +1,6 @@
 // The library's entry and the loading of every code-book file of the working directory, in the
 // order in which their failures are reported: only the first failure is, in a box captioned "ERROR".
+#include <algorithm>
 #include <new>
 
 #include <platform/loader.h>

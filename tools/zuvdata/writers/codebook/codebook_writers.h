@@ -91,6 +91,7 @@ struct ZiOverrideFiles {
     Bytes zisrm;
 };
 // Sorted by character; each character once (later entries of a character add to its codes).
+// The running ends are 16-bit: at most 65,535 override codes in all.
 ZiOverrideFiles writeZiOverrides(const std::vector<ZiOverride>& overrides);
 
 // ---- vaxiCi.ntw, ciidx.dat, cisrm.dat, vaxiCPY.mpy: words, their codes and their readings -----
@@ -148,7 +149,8 @@ WordBookFiles writeWordBook(const std::vector<Word>& words);
 
 // ---- ncipy.txt, npy.txt, map.txt: pinyin tables --------------------------------------------------
 
-// A word of at most 8 units with at most 8 syllable numbers (from 1, into npy.txt).
+// A word of at most 8 units with at most 8 syllable numbers (from 1, into npy.txt); what lies
+// beyond either is cut off.
 struct WordReading {
     std::u16string word;
     std::vector<uint16_t> syllables;
@@ -156,10 +158,10 @@ struct WordReading {
 inline constexpr uint32_t WordReadingRecordSize = 36;
 // Sorted by word in unsigned 16-bit unit order (a word before its extensions).
 Bytes writeWordPinyinTable(const std::vector<WordReading>& readings);
-// Syllable k (from 1) is element k - 1: GBK text of at most 7 bytes.
+// Syllable k (from 1) is element k - 1: GBK text of at most 7 bytes (longer text is cut).
 Bytes writeSyllableTable(const std::vector<std::string>& gbkSyllables);
 // The initials become lines 1 to 23 (missing ones empty), the toned finals lines 24 on; GBK
-// text, each line ended by LF.
+// text, each line ended by LF, written as given (lines longer than the library's slots too).
 Bytes writePinyinMap(const std::vector<std::string>& gbkInitials, const std::vector<std::string>& gbkFinals);
 
 // ---- init.dat --------------------------------------------------------------------------------------
