@@ -160,8 +160,11 @@ TEST_F(EndToEnd, PointerRestingOnTextShowsTheWordWindow)
     EXPECT_EQ(child.exitCode, 0) << child.output;
 }
 
-TEST_F(EndToEnd, StagedProgramStartsOnTheSampleData)
+TEST_F(EndToEnd, StagedProgramShowsTheWordWindowBesideThePointer)
 {
+    TextWindow text = showText("我们学习汉字", 200, 850);
+    ASSERT_EQ(text.centres.size(), 6u);
+    movePointer(5, 5);  // on the bare desktop while the program starts
     ChildProcess::Options options;
     options.workDir = testsupport::stageDir();
     options.setEnv = {"ZUV_NAMESPACE=zuvdex-staged-" + std::to_string(getpid()), "SDL_AUDIODRIVER=dummy"};
@@ -169,10 +172,39 @@ TEST_F(EndToEnd, StagedProgramStartsOnTheSampleData)
     options.captureOutput = false;
     ChildProcess program({testsupport::stageDir() + "/Zuvdex"}, options);
     ASSERT_TRUE(waitFor([] { return x11::findTopLevelWindow("Zuvan码电子字典").has_value(); }, 30s));
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1500ms);  // the web view's start-up
+
+    // No message box came; the main window is the program's only window on screen.
+    auto shownWindows = [&] {
+        std::vector<x11::WindowId> windows;
+        for (x11::WindowId window : x11::topLevelWindows())
+            if (x11::windowPid(window) == program.pid() && mappedWindowRect(window)) windows.push_back(window);
+        return windows;
+    };
     std::vector<std::string> titles = windowTitles(program.pid());
-    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Zuvan码电子字典"), 1) << testing::PrintToString(titles);
     for (const char* caption : {"error", "ERROR", "提示"})
         EXPECT_EQ(std::count(titles.begin(), titles.end(), caption), 0) << caption;
+    ASSERT_EQ(shownWindows().size(), 1u);
+    const x11::WindowId mainWindow = shownWindows().front();
+
+    // The pointer rests on 学: a second window shows just below and right of it.
+    const QPoint xue = text.centres.at(2);
+    movePointer(xue.x(), xue.y());
+    std::optional<ScreenRect> word;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (x11::WindowId window : shownWindows())
+                if (window != mainWindow) word = mappedWindowRect(window);
+            return word.has_value();
+        },
+        5s))
+        << "no word window";
+    if (word) {
+        EXPECT_EQ(word->x, xue.x() + 10);
+        EXPECT_EQ(word->y, xue.y() + 5);
+    }
+    // Moving away hides it.
+    movePointer(xue.x(), xue.y() - 300);
+    EXPECT_TRUE(waitFor([&] { return shownWindows().size() == 1; }, 3s)) << "the word window stayed";
     EXPECT_FALSE(program.wait(0ms)) << "the program ended";
 }

@@ -153,6 +153,30 @@ FakeNotificationArea::~FakeNotificationArea()
     XCloseDisplay(display);
 }
 
+void movePointer(int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+std::optional<ScreenRect> mappedWindowRect(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    std::optional<ScreenRect> rect;
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        rect = ScreenRect{x, y, attributes.width, attributes.height};
+    XCloseDisplay(display);
+    return rect;
+}
+
 void holdShift(bool down)
 {
     Display* display = XOpenDisplay(nullptr);

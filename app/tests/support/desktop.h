@@ -75,6 +75,15 @@ private:
     unsigned long window_ = 0;
 };
 
+// Moves the pointer on the X server, as a user would.
+void movePointer(int x, int y);
+
+// Where a mapped window lies on the screen; nullopt when it is gone or not mapped.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<ScreenRect> mappedWindowRect(unsigned long window);
+
 // Presses (down) or releases the left Shift key on the X server, as a user would.
 void holdShift(bool down);
 
