@@ -1,13 +1,17 @@
-// Benchmarks of libKodrin's searches over a generated code book of the sample data set's size.
+// Benchmarks of libKodrin's searches over a generated code book of the sample data set's size,
+// or, with ZUV_BENCH_STAGE, over the staged sample set itself.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include <kodrin.h>
+#include <platform/file.h>
 #include <platform/loader.h>
+#include <stage_environment.h>
 
 #include "generated_code_book.h"
 
@@ -23,6 +27,7 @@ struct Library {
 };
 
 GeneratedCodeBook Generated;
+cb::Bytes ZiBookFile;  // vaxiZi.ntw as the library reads it
 Library Kodrin;
 
 void BM_FindSrmFromHz(benchmark::State& state)
@@ -93,10 +98,11 @@ BENCHMARK(BM_FindHz_OneCorner)->Unit(benchmark::kMicrosecond);
 // the same corner, with no filter, no hit list and no sort.
 void BM_PlainPassOverRecords(benchmark::State& state)
 {
-    const cb::Bytes book = cb::writeZiBook(Generated.book.characters);
-    const uint8_t* area = book.data() + cb::BookAreaStart;
-    const size_t areaSize = book.size() - cb::BookAreaStart;
     auto load16 = [](const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); };
+    auto load32 = [&](size_t at) { return static_cast<uint32_t>(load16(&ZiBookFile[at]) | load16(&ZiBookFile[at + 2]) << 16); };
+    const size_t areaStart = size_t{load32(12)} + load32(32);
+    const size_t areaSize = std::min<size_t>(load32(36), ZiBookFile.size() - areaStart);
+    const uint8_t* area = ZiBookFile.data() + areaStart;
     int32_t hits = 0;
     for (auto _ : state) {
         hits = 0;
@@ -128,13 +134,28 @@ void bind(platform::ModuleHandle module, const char* name, Fn*& to)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Generated = generateCodeBook();
-    const std::string dir = installGeneratedCodeBook(Generated);
+    std::string dir;
+    if (const auto stage = zuvdata::useBenchStage()) {
+        // Words and texts of the sample set: 中 has one of its largest word buckets.
+        Generated.busyWord = u"中国人";
+        Generated.tableWord = u"学习";
+        Generated.spelledText = u"山水火我";
+        auto book = platform::File::openHost(*stage + "/vaxiZi.ntw", platform::FileAccess::Read);
+        if (auto bytes = book ? book->readAll() : std::nullopt) ZiBookFile = std::move(*bytes);
+    } else {
+        Generated = generateCodeBook();
+        ZiBookFile = cb::writeZiBook(Generated.book.characters);
+        dir = installGeneratedCodeBook(Generated);
+    }
+    if (ZiBookFile.size() < 40) {
+        std::fprintf(stderr, "kodrin_bench: no character code book\n");
+        return 1;
+    }
     std::string error;
     const platform::ModuleHandle module = platform::loadLibrary("Kodrin.dll", &error);
     if (!module) {
         std::fprintf(stderr, "kodrin_bench: cannot load Kodrin.dll: %s\n", error.c_str());
-        std::filesystem::remove_all(dir);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
         return 1;
     }
     bind(module, "FindSrmFromHz", Kodrin.FindSrmFromHz);
@@ -143,6 +164,6 @@ int main(int argc, char** argv)
     bind(module, "FindHz", Kodrin.FindHz);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(dir);
+    if (!dir.empty()) std::filesystem::remove_all(dir);
     return 0;
 }
