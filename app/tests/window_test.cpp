@@ -373,6 +373,7 @@ TEST_F(Window, AboutBoxShowsTheSameBoxEachTime)
                     EXPECT_TRUE(credits.contains(QString::fromUtf8(source))) << source;
                 EXPECT_TRUE(about.Memo1->isReadOnly());
                 EXPECT_FALSE(about.ButtonOK->isVisibleTo(&about));
+                about.grab().save(QString::fromStdString(testsupport::artefactDir() + "/about-box.png"));
                 if (time == 0)
                     QTest::mouseClick(about.Image6, Qt::LeftButton);
                 else

@@ -58,7 +58,6 @@ public:
     QWidget* notifyWindow() const { return notifyWindow_; }
     int32_t delay() const { return delay_; }
     bool capturing() const { return watch_.isActive(); }
-    uint32_t captureOkMessage() const { return captureOkMessage_; }
 
 private:
     void watchPointer();

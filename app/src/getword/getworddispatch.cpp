@@ -53,8 +53,6 @@ HandleTable& handleTable()
 
 }  // namespace
 
-const InterfaceDesc& getWordInterface() { return Interface; }
-
 int32_t windowHandle(QWidget* window)
 {
     if (!window) return 0;

@@ -16,9 +16,6 @@ namespace getword {
 inline constexpr platform::com::GUID CLSID_GetWord = platform::com::guidOf("{B76310CA-8818-4F6B-AD39-46D16E02C2C6}");
 inline constexpr platform::com::GUID DIID_DGetWord = platform::com::guidOf("{8ADEB102-768C-4520-BBD5-7775385DF529}");
 
-// The interface as data: names and argument types of its methods.
-const platform::com::InterfaceDesc& getWordInterface();
-
 // A window's 32-bit handle for the automation interface (the same for the window's life, never
 // 0), and back; nullptr for a handle of no living window.
 int32_t windowHandle(QWidget* window);

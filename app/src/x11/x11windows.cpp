@@ -73,8 +73,6 @@ bool isMapped(WindowId window)
 
 }  // namespace
 
-bool available() { return display() != nullptr; }
-
 int32_t windowPid(WindowId window)
 {
     if (!display()) return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The X11 side of the desktop that the application needs beyond Qt: which top-level window lies
 // under a screen point and which process owns it, finding a top-level window by its title and
-// asking it to close. One connection per process, opened on first use from $DISPLAY.
+// asking it to close. One connection per process, opened on first use from $DISPLAY; without
+// a display every call finds nothing.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -16,9 +17,6 @@ struct ClientWindow {
     WindowId window = 0;
     int32_t pid = 0;  // _NET_WM_PID, 0 when the window does not say
 };
-
-// False when no X display can be reached; every other call then finds nothing.
-bool available();
 
 // The client window (the one that carries _NET_WM_PID or WM_STATE) under the screen point.
 std::optional<ClientWindow> clientWindowAt(int x, int y);
