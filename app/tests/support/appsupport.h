@@ -13,6 +13,8 @@
 
 namespace apptest {
 
+using namespace testsupport;
+
 // The application object as the program makes it (the web view needs the shared context).
 std::unique_ptr<QApplication> makeApplication();
 

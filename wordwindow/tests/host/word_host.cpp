@@ -14,14 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <codebook/codebook_writers.h>
+#include <desktop.h>
 #include <platform/loader.h>
 #include <platform/messages.h>
 #include <registered_message_event.h>
 #include <testsupport.h>
 #include <wordwindow/frequency_writer.h>
 
-#include "private_display.h"
-#include "x_buttons.h"
 
 namespace pelmotest {
 
@@ -30,11 +29,11 @@ namespace {
 // Every test program gets an X server of its own, so that pointer moves meet no other test.
 class DesktopEnvironment : public testing::Environment {
 public:
-    void SetUp() override { display_ = std::make_unique<PrivateDisplay>(); }
+    void SetUp() override { display_ = std::make_unique<testsupport::PrivateDesktop>(); }
     void TearDown() override { display_.reset(); }
 
 private:
-    std::unique_ptr<PrivateDisplay> display_;
+    std::unique_ptr<testsupport::PrivateDesktop> display_;
 };
 
 [[maybe_unused]] testing::Environment* const Desktop = testing::AddGlobalTestEnvironment(new DesktopEnvironment);
@@ -231,7 +230,7 @@ void clickAt(QPoint global, int clicks)
     movePointer(global);
     ReleaseCounter counter;
     qApp->installEventFilter(&counter);
-    ASSERT_TRUE(pressFirstButton(clicks));
+    ASSERT_TRUE(testsupport::clickFirstButton(clicks));
     EXPECT_TRUE(waitUntil([&counter, clicks] { return counter.releases >= clicks; }));
     qApp->removeEventFilter(&counter);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A private desktop for the application's GUI tests: an X server and a session bus of the test
+// A private desktop for GUI tests: an X server and a session bus of the test
 // program's own, so that moving the pointer or asking the accessibility bus meets no other test
 // that runs at the same time. Plus a small child-process handle for the programs the tests run.
 #include <sys/types.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace apptest {
+namespace testsupport {
 
 using namespace std::chrono_literals;
 
@@ -87,7 +87,10 @@ std::optional<ScreenRect> mappedWindowRect(unsigned long window);
 // Presses (down) or releases the left Shift key on the X server, as a user would.
 void holdShift(bool down);
 
+// Presses and releases button 1 clicks times where the pointer is; false without a display.
+bool clickFirstButton(int clicks);
+
 // Polls condition every 10 ms until it holds or timeout passes.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
-}  // namespace apptest
+}  // namespace testsupport

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace apptest {
+namespace testsupport {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options)
 {
@@ -186,6 +186,19 @@ void holdShift(bool down)
     XCloseDisplay(display);
 }
 
+bool clickFirstButton(int clicks)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -196,4 +209,4 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     return true;
 }
 
-}  // namespace apptest
+}  // namespace testsupport
