@@ -30,27 +30,6 @@ PrivateDesktop* Capture::desktop_ = nullptr;
 
 int childVerdict() { return ::testing::Test::HasFailure() ? 1 : 0; }
 
-// The GTK window and where its characters lie.
-struct TextWindow {
-    std::unique_ptr<ChildProcess> process;
-    std::map<int, QPoint> centres;
-};
-
-TextWindow showText(const std::string& text, int x, int y)
-{
-    TextWindow window;
-    window.process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)});
-    while (auto line = window.process->readLine(20s)) {
-        if (*line == "ready") break;
-        std::istringstream fields(*line);
-        std::string word;
-        int index = 0, cx = 0, cy = 0;
-        if (fields >> word >> index >> cx >> cy && word == "char") window.centres[index] = QPoint(cx, cy);
-    }
-    return window;
-}
-
 std::string slot(const CodeSlot& code) { return std::string(code.text, sizeof code.text); }
 
 void pick(TFormMain& form, const char* item) { form.PopupMenu1->item(item)->trigger(); }
@@ -72,7 +51,7 @@ void captureModesScenario()
     TFormMain form;
     form.show();
     // Below the main window: the program never reads its own windows.
-    TextWindow text = showText("我们学习汉字", 400, 850);
+    GtkTextWindow text = showGtkText("我们学习汉字", 400, 850);
     ASSERT_EQ(text.centres.size(), 6u) << "the GTK window did not come up";
     const QPoint xue = text.centres.at(2), xi = text.centres.at(3);
     StubPelmoState& window = stubPelmo();

@@ -57,33 +57,13 @@ int32_t recordFindPYCode(char16_t* text, char* pinyin)
     return answer;
 }
 
-struct TextWindow {
-    std::unique_ptr<ChildProcess> process;
-    std::map<int, QPoint> centres;
-};
-
-TextWindow showText(const std::string& text, int x, int y)
-{
-    TextWindow window;
-    window.process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)});
-    while (auto line = window.process->readLine(20s)) {
-        if (*line == "ready") break;
-        std::istringstream fields(*line);
-        std::string word;
-        int index = 0, cx = 0, cy = 0;
-        if (fields >> word >> index >> cx >> cy && word == "char") window.centres[index] = QPoint(cx, cy);
-    }
-    return window;
-}
-
 bool isCode(const std::string& slot)
 {
     return slot.size() == 6 && std::all_of(slot.begin(), slot.end(), [](char c) { return (c >= '0' && c <= '9') || c == ' '; }) &&
            slot[0] != ' ';
 }
 
-void scenario(const TextWindow& text)
+void scenario(const GtkTextWindow& text)
 {
     auto application = makeApplication();
     testsupport::RecordedBoxes boxes;
@@ -146,7 +126,7 @@ void scenario(const TextWindow& text)
 TEST_F(EndToEnd, PointerRestingOnTextShowsTheWordWindow)
 {
     // Below where the main window shows: the program never reads its own windows.
-    TextWindow text = showText("我们学习汉字", 200, 850);
+    GtkTextWindow text = showGtkText("我们学习汉字", 200, 850);
     ASSERT_EQ(text.centres.size(), 6u);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The sample installation's registry lies beside the staged program, not beside this one.
@@ -162,7 +142,7 @@ TEST_F(EndToEnd, PointerRestingOnTextShowsTheWordWindow)
 
 TEST_F(EndToEnd, StagedProgramShowsTheWordWindowBesideThePointer)
 {
-    TextWindow text = showText("我们学习汉字", 200, 850);
+    GtkTextWindow text = showGtkText("我们学习汉字", 200, 850);
     ASSERT_EQ(text.centres.size(), 6u);
     movePointer(5, 5);  // on the bare desktop while the program starts
     ChildProcess::Options options;

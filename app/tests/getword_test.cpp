@@ -29,30 +29,6 @@ namespace {
 
 const std::u16string Sample = u"我们学习汉字";
 
-struct GtkTextWindow {
-    std::unique_ptr<ChildProcess> process;
-    std::map<int, std::pair<int, int>> centres;  // character index → screen point
-};
-
-GtkTextWindow showText(const std::string& text, int x, int y, std::vector<std::string> env = {})
-{
-    GtkTextWindow window;
-    ChildProcess::Options options;
-    options.setEnv = std::move(env);
-    window.process = std::make_unique<ChildProcess>(std::vector<std::string>{GTK_TEXT_WINDOW, text, std::to_string(x),
-                                                                             std::to_string(y)},
-                                                    options);
-    while (auto line = window.process->readLine(20s)) {
-        if (*line == "ready") return window;
-        std::istringstream fields(*line);
-        std::string word;
-        int index = 0, cx = 0, cy = 0;
-        if (fields >> word >> index >> cx >> cy && word == "char") window.centres[index] = {cx, cy};
-    }
-    ADD_FAILURE() << "the GTK window did not come up";
-    return window;
-}
-
 class CaptureOnDesktop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
@@ -66,16 +42,16 @@ PrivateDesktop* CaptureOnDesktop::desktop_ = nullptr;
 // Each scenario runs in a child of its own: the accessibility and X connections are made there.
 TEST_F(CaptureOnDesktop, TextAndIndexOfEveryCharacterUnderThePointer)
 {
-    GtkTextWindow window = showText("我们学习汉字", 100, 100);
+    GtkTextWindow window = showGtkText("我们学习汉字", 100, 100);
     ASSERT_EQ(window.centres.size(), Sample.size());
     auto child = testsupport::runInChild([&] {
         for (const auto& [index, centre] : window.centres) {
             SCOPED_TRACE(index);
-            auto client = x11::clientWindowAt(centre.first, centre.second);
+            auto client = x11::clientWindowAt(centre.x(), centre.y());
             EXPECT_TRUE(client);
             if (!client) continue;
             EXPECT_EQ(client->pid, window.process->pid());
-            auto found = getword::accessibleTextAt(client->pid, centre.first, centre.second, 1.0);
+            auto found = getword::accessibleTextAt(client->pid, centre.x(), centre.y(), 1.0);
             EXPECT_TRUE(found);
             if (!found) continue;
             EXPECT_EQ(found->text, Sample);
@@ -88,11 +64,11 @@ TEST_F(CaptureOnDesktop, TextAndIndexOfEveryCharacterUnderThePointer)
 
 TEST_F(CaptureOnDesktop, PointBesideTheTextHasNoCharacter)
 {
-    GtkTextWindow window = showText("我们学习汉字", 100, 300);
+    GtkTextWindow window = showGtkText("我们学习汉字", 100, 300);
     ASSERT_FALSE(window.centres.empty());
     auto child = testsupport::runInChild([&] {
         // The label's padding: inside the window, left of the first character.
-        const auto [firstX, firstY] = window.centres.at(0);
+        const int firstX = window.centres.at(0).x(), firstY = window.centres.at(0).y();
         auto client = x11::clientWindowAt(firstX - 30, firstY);
         EXPECT_TRUE(client);
         if (client) {
@@ -109,10 +85,10 @@ TEST_F(CaptureOnDesktop, PointBesideTheTextHasNoCharacter)
 
 TEST_F(CaptureOnDesktop, ScaledApplicationIsAskedInItsOwnCoordinates)
 {
-    GtkTextWindow window = showText("我们学习汉字", 100, 500, {"GDK_SCALE=2"});
+    GtkTextWindow window = showGtkText("我们学习汉字", 100, 500, {"GDK_SCALE=2"});
     ASSERT_EQ(window.centres.size(), Sample.size());
     auto child = testsupport::runInChild([&] {
-        const auto [x, y] = window.centres.at(2);
+        const int x = window.centres.at(2).x(), y = window.centres.at(2).y();
         auto client = x11::clientWindowAt(x, y);
         EXPECT_TRUE(client);
         if (!client) return 1;
@@ -262,7 +238,7 @@ void dispatchScenario(const GtkTextWindow& text)
     EXPECT_FALSE(control.capturing());
 
     // GetString and FreeString with a text and a position by reference.
-    const auto [x, y] = text.centres.at(2);
+    const int x = text.centres.at(2).x(), y = text.centres.at(2).y();
     BSTR string = nullptr;
     int32_t pos = -1;
     EXPECT_EQ(invoke(dispatch, 7, {makeI4(x), makeI4(y), makeBstrRef(&string), makeI4Ref(&pos)}, &result.get()),
@@ -312,7 +288,7 @@ TEST_F(CaptureOnDesktop, RestingPointerNotifiesOncePerNewPoint)
 
 TEST_F(CaptureOnDesktop, MethodsAreCallableByDispatchId)
 {
-    GtkTextWindow text = showText("我们学习汉字", 100, 700);
+    GtkTextWindow text = showGtkText("我们学习汉字", 100, 700);
     ASSERT_EQ(text.centres.size(), Sample.size());
     auto child = testsupport::runInChild([&] {
         dispatchScenario(text);

@@ -22,23 +22,10 @@ using namespace apptest;
 
 namespace {
 
-std::map<int, QPoint> showText(ChildProcess& window)
-{
-    std::map<int, QPoint> centres;
-    while (auto line = window.readLine(20s)) {
-        if (*line == "ready") break;
-        std::istringstream fields(*line);
-        std::string word;
-        int index = 0, x = 0, y = 0;
-        if (fields >> word >> index >> x >> y && word == "char") centres[index] = QPoint(x, y);
-    }
-    return centres;
-}
-
 void PointerAtRestToWordWindowShown(benchmark::State& state)
 {
-    ChildProcess text({GTK_TEXT_WINDOW, "我们学习汉字", "200", "850"});
-    const std::map<int, QPoint> centres = showText(text);
+    const GtkTextWindow text = showGtkText("我们学习汉字", 200, 850);
+    const std::map<int, QPoint>& centres = text.centres;
     auto application = makeApplication();
     testsupport::RecordedBoxes boxes;
     TFormMain form;

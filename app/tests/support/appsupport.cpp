@@ -1,5 +1,7 @@
 #include "appsupport.h"
 
+#include <sstream>
+
 #include <atspi/atspi.h>
 #include <unistd.h>
 
@@ -143,6 +145,23 @@ bool hasMapped(pid_t pid, const std::string& name)
     while (std::getline(maps, line))
         if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
     return false;
+}
+
+GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env)
+{
+    GtkTextWindow window;
+    ChildProcess::Options options;
+    options.setEnv = std::move(env);
+    window.process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)}, options);
+    while (auto line = window.process->readLine(20s)) {
+        if (*line == "ready") break;
+        std::istringstream fields(*line);
+        std::string word;
+        int index = 0, cx = 0, cy = 0;
+        if (fields >> word >> index >> cx >> cy && word == "char") window.centres[index] = QPoint(cx, cy);
+    }
+    return window;
 }
 
 }  // namespace apptest

@@ -2,7 +2,9 @@
 // Helpers of the application's tests: a Qt application for a scenario, the stand-in libraries'
 // records, stages assembled for the real program, and what a running program shows on screen.
 #include <QApplication>
+#include <QPoint>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,14 @@ public:
 private:
     std::unique_ptr<testsupport::TempDir> dir_;
 };
+
+// The GTK test window (helpers/gtk_text_window.c) showing text at (x, y) on the private desktop,
+// and the screen centre of each of its characters as the window reports them.
+struct GtkTextWindow {
+    std::unique_ptr<ChildProcess> process;
+    std::map<int, QPoint> centres;  // character index → screen point
+};
+GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env = {});
 
 // Folder of the stand-in libraries (the test programs' own) and of their variants (variants/).
 std::string stubDir();
