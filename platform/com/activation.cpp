@@ -52,6 +52,17 @@ HRESULT clsidFromProgId(std::string_view progId, GUID& clsid)
     return S_OK;
 }
 
+ServerExports serverExports(ModuleHandle module)
+{
+    ServerExports exports;
+    exports.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn*>(getProcAddress(module, "DllCanUnloadNow"));
+    exports.getClassObject = reinterpret_cast<DllGetClassObjectFn*>(getProcAddress(module, "DllGetClassObject"));
+    exports.registerServer = reinterpret_cast<DllRegisterServerFn*>(getProcAddress(module, "DllRegisterServer"));
+    exports.unregisterServer =
+        reinterpret_cast<DllUnregisterServerFn*>(getProcAddress(module, "DllUnregisterServer"));
+    return exports;
+}
+
 HRESULT createInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out)
 {
     if (!out) return E_POINTER;
@@ -63,7 +74,7 @@ HRESULT createInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void
 
     ModuleHandle module = loadLibrary(*path);
     if (!module) return CO_E_DLLNOTFOUND;
-    auto* getClassObject = reinterpret_cast<DllGetClassObjectFn*>(getProcAddress(module, "DllGetClassObject"));
+    DllGetClassObjectFn* getClassObject = serverExports(module).getClassObject;
     if (!getClassObject) return CO_E_ERRORINDLL;
 
     ComPtr<IClassFactory> factory;

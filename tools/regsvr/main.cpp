@@ -35,7 +35,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    auto* call = reinterpret_cast<com::DllRegisterServerFn*>(getProcAddress(module, entry));
+    const com::ServerExports exports = com::serverExports(module);
+    com::DllRegisterServerFn* call = unregister ? exports.unregisterServer : exports.registerServer;
     if (!call) {
         std::fprintf(stderr, "regsvr: %s has no %s\n", library.c_str(), entry);
         return 1;

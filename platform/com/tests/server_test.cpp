@@ -35,12 +35,8 @@ void inChildWithOwnStore(const std::function<void()>& body)
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
-struct Server {
+struct Server : ServerExports {
     ModuleHandle module = nullptr;
-    DllCanUnloadNowFn* canUnloadNow = nullptr;
-    DllGetClassObjectFn* getClassObject = nullptr;
-    DllRegisterServerFn* registerServer = nullptr;
-    DllUnregisterServerFn* unregisterServer = nullptr;
 };
 
 Server loadServer()
@@ -49,14 +45,8 @@ Server loadServer()
     std::string error;
     server.module = loadLibrary("ComTestServer.dll", &error);
     EXPECT_NE(server.module, nullptr) << error;
-    server.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn*>(getProcAddress(server.module, "DllCanUnloadNow"));
-    server.getClassObject =
-        reinterpret_cast<DllGetClassObjectFn*>(getProcAddress(server.module, "DllGetClassObject"));
-    server.registerServer =
-        reinterpret_cast<DllRegisterServerFn*>(getProcAddress(server.module, "DllRegisterServer"));
-    server.unregisterServer =
-        reinterpret_cast<DllUnregisterServerFn*>(getProcAddress(server.module, "DllUnregisterServer"));
-    EXPECT_TRUE(server.canUnloadNow && server.getClassObject && server.registerServer && server.unregisterServer);
+    static_cast<ServerExports&>(server) = serverExports(server.module);
+    EXPECT_TRUE(server.complete());
     return server;
 }
 

@@ -36,12 +36,8 @@ const std::string ClassKey = "CLSID\\{E4519225-71D2-42D7-8892-DD096C0F8D83}";
 const std::string LibraryKey = "TypeLib\\{688CEE22-5A45-41C8-B886-F82C4786FC77}";
 const std::string InterfaceKey = "Interface\\{732F0A87-BF24-4047-BF1D-1BB0BF29F0F8}";
 
-struct Server {
+struct Server : ServerExports {
     ModuleHandle module = nullptr;
-    DllCanUnloadNowFn* canUnloadNow = nullptr;
-    DllGetClassObjectFn* getClassObject = nullptr;
-    DllRegisterServerFn* registerServer = nullptr;
-    DllUnregisterServerFn* unregisterServer = nullptr;
 };
 
 // In a child whose store is already chosen: the staged library and its exports.
@@ -51,12 +47,8 @@ Server loadServer()
     std::string error;
     server.module = loadLibrary("Pronounce.dll", &error);
     EXPECT_NE(server.module, nullptr) << error;
-    auto bind = [&](const char* name) { return getProcAddress(server.module, name); };
-    server.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn*>(bind("DllCanUnloadNow"));
-    server.getClassObject = reinterpret_cast<DllGetClassObjectFn*>(bind("DllGetClassObject"));
-    server.registerServer = reinterpret_cast<DllRegisterServerFn*>(bind("DllRegisterServer"));
-    server.unregisterServer = reinterpret_cast<DllUnregisterServerFn*>(bind("DllUnregisterServer"));
-    EXPECT_TRUE(server.canUnloadNow && server.getClassObject && server.registerServer && server.unregisterServer);
+    static_cast<ServerExports&>(server) = serverExports(server.module);
+    EXPECT_TRUE(server.complete());
     return server;
 }
 

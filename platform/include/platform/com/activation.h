@@ -4,6 +4,7 @@
 // object. Also the exports of such a server, as function types.
 #include <string_view>
 
+#include "../loader.h"
 #include "interfaces.h"
 
 namespace platform::com {
@@ -12,6 +13,18 @@ using DllGetClassObjectFn = HRESULT(const GUID* clsid, const GUID* iid, void** o
 using DllCanUnloadNowFn = HRESULT();
 using DllRegisterServerFn = HRESULT();
 using DllUnregisterServerFn = HRESULT();
+
+// The four exports of an in-process server, bound by name from a loaded module; null where the
+// module lacks one.
+struct ServerExports {
+    DllCanUnloadNowFn* canUnloadNow = nullptr;
+    DllGetClassObjectFn* getClassObject = nullptr;
+    DllRegisterServerFn* registerServer = nullptr;
+    DllUnregisterServerFn* unregisterServer = nullptr;
+
+    bool complete() const { return canUnloadNow && getClassObject && registerServer && unregisterServer; }
+};
+ServerExports serverExports(ModuleHandle module);
 
 // The class that a ProgID names: ProgID\CLSID, or, when that is missing, the CLSID of the ProgID
 // that ProgID\CurVer names. CO_E_CLASSSTRING for a ProgID that is not registered or not well
