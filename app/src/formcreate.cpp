@@ -8,7 +8,6 @@
 
 #include "capturecallbacks.h"
 #include "formmain.h"
-#include "newthread.h"
 
 namespace {
 
@@ -102,13 +101,4 @@ void TFormMain::FormCreate()
     QueryFlags |= QueryFlagTraditionalCodes;
 
     FormCreateDataFiles();
-}
-
-void TFormMain::FormCreateDataFiles()
-{
-    // The data files and the character list are read here by the dictionary view's unit; the
-    // application's message hook is installed once the list is filled.
-    installAppMessage();
-    // Starts and ends at once; nothing waits for it or frees it.
-    new NewThread;
 }

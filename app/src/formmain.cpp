@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWebEngineView>
 
+#include "webpage/resultpageview.h"
+#include "webpage/wordlinkbase.h"
 #include "widgets/imagebutton.h"
 
 TFormMain* FormMain = nullptr;
@@ -63,6 +65,17 @@ TFormMain::~TFormMain()
 void TFormMain::createComponents()
 {
     ListView1->setWrapping(true);  // list style: captions in columns
+    // The layout's font heights are pixel heights, for its fixed pixel layout.
+    const std::pair<QWidget*, int> fontHeights[] = {{EditHZ, 16}, {ListBox1, 16},    {Edit1, 56},
+                                                    {LabelHZ, 128}, {LabelHZInfo, 16}, {ListView1, 19}};
+    for (auto [widget, pixels] : fontHeights) {
+        QFont font = widget->font();
+        font.setPixelSize(pixels);
+        widget->setFont(font);
+    }
+
+    ResultPage = new ResultPageView(CppWebBrowser1);
+    WordLinkBase = webpage::wordLinkBase();
 
     PopupMenu1 = new PopupMenu(this);
 
@@ -79,10 +92,11 @@ void TFormMain::createComponents()
 void TFormMain::wireEvents()
 {
     connect(EditHZ, &QLineEdit::textChanged, this, &TFormMain::EditHZChange);
-    connect(ListBox1, &QListWidget::itemClicked, this, &TFormMain::ListBox1Click);
+    connect(EditHZ, &QLineEdit::returnPressed, this, [this] { EditHZKeyPress(u'\r'); });
+    connect(ListBox1, &ListBox::clicked, this, &TFormMain::ListBox1Click);
     connect(Image1, &ImageButton::clicked, this, &TFormMain::ButtonQueryClick);
     connect(ButtonQuery, &QPushButton::clicked, this, &TFormMain::ButtonQueryClick);
-    connect(CppWebBrowser1, &QWebEngineView::loadFinished, this, &TFormMain::CppWebBrowser1DocumentComplete);
+    connect(ResultPage, &ResultPageView::documentComplete, this, &TFormMain::CppWebBrowser1DocumentComplete);
     connect(Image2, &ImageButton::clicked, this, &TFormMain::Button1Click);
     connect(Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
     connect(Image4, &ImageButton::clicked, this, &TFormMain::Button2Click);
@@ -174,17 +188,3 @@ void TFormMain::closeEvent(QCloseEvent* event)
 void TFormMain::FormClose() {}
 
 void TFormMain::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
-
-// Handlers of the dictionary view and the search view: their units fill them in.
-void TFormMain::EditHZChange() {}
-void TFormMain::EditHZKeyPress(QKeyEvent*) {}
-void TFormMain::ListBox1Click() {}
-void TFormMain::ButtonQueryClick() {}
-void TFormMain::ButtonResetClick() {}
-void TFormMain::CppWebBrowser1DocumentComplete() {}
-void TFormMain::Button1Click() {}
-void TFormMain::Button2Click() {}
-void TFormMain::Button3Click() {}
-void TFormMain::Button4Click() {}
-void TFormMain::ComboBoxBM1Change() {}
-void TFormMain::ListView1SelectItem(QListWidgetItem*, bool) {}

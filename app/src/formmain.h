@@ -13,10 +13,14 @@
 #include <pelmo.h>
 #include <pronounce.h>
 
+#include "dictionary/datafiles.h"
+#include "dictionary/query.h"
 #include "getword/getword.h"
 #include "popupmenu.h"
 #include "trayicon.h"
 #include "ui_formmain.h"
+
+class ResultPageView;
 
 class TFormMain : public QWidget, public Ui::TFormMain {
     Q_OBJECT
@@ -63,6 +67,29 @@ public:
     std::vector<std::u16string> ZdStructureNames;
     std::vector<std::u16string> SectionTitles;
 
+    // The dictionary view: its data files, the list's captions in the ANSI code page, the query.
+    dictionary::DictionaryData Dictionary;
+    std::vector<std::string> ListCaptions;
+    bool SuppressEditChange = false;
+    std::u16string LastQuery;
+    dictionary::CodeLine CodeLine;
+    int32_t QueryStrokes = dictionary::NotSupplied;
+    int32_t QueryStructure = dictionary::NotSupplied;
+    std::vector<char16_t> QueryBuf;
+    // Scheme and host of the online dictionary that the page's word links open.
+    std::u16string WordLinkBase;
+    // The result page in CppWebBrowser1.
+    ResultPageView* ResultPage = nullptr;
+
+    void PrepareCharQuery();
+    void PrepareWordCodes(char16_t* word);
+    void WriteToDocument(std::u16string_view text);
+
+    // The search view.
+    void RunCornerSearch();
+    static uint8_t OnCornerResult(const FindHzResult* list);
+    void ShowCharInfo(char16_t character);
+
 public slots:
     void FormCreate();
     void FormShow();
@@ -71,7 +98,7 @@ public slots:
 
     // Dictionary view and search view (filled in by their own units).
     void EditHZChange();
-    void EditHZKeyPress(QKeyEvent* key);
+    void EditHZKeyPress(char16_t key);
     void ListBox1Click();
     void ButtonQueryClick();
     void ButtonResetClick();

@@ -22,7 +22,11 @@ namespace {
 
 class Capture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
+    static void SetUpTestSuite()
+    {
+        desktop_ = new PrivateDesktop;
+        writeDictionaryFiles(".");
+    }
     static void TearDownTestSuite() { delete desktop_; }
     static PrivateDesktop* desktop_;
 };
@@ -50,6 +54,7 @@ void captureModesScenario()
     testsupport::RecordedBoxes boxes;
     TFormMain form;
     form.show();
+    stubKodrin().lastFlags = 0;  // the first list entry's query at showing
     // Below the main window: the program never reads its own windows.
     GtkTextWindow text = showGtkText("我们学习汉字", 400, 850);
     ASSERT_EQ(text.centres.size(), 6u) << "the GTK window did not come up";
@@ -151,8 +156,8 @@ TEST_F(Capture, CallbacksKeepToTheirBuffersAndMessages)
 
         // Look-up: the first character in the query box, the query button clicked, the
         // dictionary view and the window restored.
-        QSignalSpy query(form.ButtonQuery, &QPushButton::clicked);
         form.show();
+        QSignalSpy query(form.ButtonQuery, &QPushButton::clicked);
         form.Panel1->hide();
         form.Panel2->show();
         form.PopupMenu1->item("SH")->setChecked(false);

@@ -31,7 +31,11 @@ const std::u16string Sample = u"我们学习汉字";
 
 class CaptureOnDesktop : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
+    static void SetUpTestSuite()
+    {
+        desktop_ = new PrivateDesktop;
+        writeDictionaryFiles(".");
+    }
     static void TearDownTestSuite() { delete desktop_; }
     static PrivateDesktop* desktop_;
 };

@@ -21,7 +21,11 @@ namespace {
 
 class Startup : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
+    static void SetUpTestSuite()
+    {
+        desktop_ = new PrivateDesktop;
+        writeDictionaryFiles(".");
+    }
     static void TearDownTestSuite() { delete desktop_; }
     static PrivateDesktop* desktop_;
 };
@@ -82,7 +86,7 @@ TEST_F(Startup, NormalStartReachesItsStartState)
         auto application = makeApplication();
         testsupport::RecordedBoxes boxes;
         TFormMain form;
-        EXPECT_TRUE(boxes.lines().empty());
+        EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
         EXPECT_FALSE(form.setupStopped());
 
         EXPECT_EQ(form.QueryFlags, 0x0801);

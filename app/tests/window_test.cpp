@@ -27,7 +27,11 @@ namespace {
 
 class Window : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
+    static void SetUpTestSuite()
+    {
+        desktop_ = new PrivateDesktop;
+        writeDictionaryFiles(".");
+    }
     static void TearDownTestSuite() { delete desktop_; }
     static PrivateDesktop* desktop_;
 };
@@ -287,6 +291,7 @@ TEST_F(Window, TrayImagesAndRightClicks)
 TEST_F(Window, HelpOpensAfterClosingTheOpenHelpWindow)
 {
     testsupport::TempDir folder;
+    writeDictionaryFiles(folder.path());
     // Stands in for the desktop's default program: it notes what it was asked to open.
     folder.write("bin/xdg-open", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../opened\"\n");
     std::filesystem::permissions(folder.file("bin/xdg-open"), std::filesystem::perms::owner_all);

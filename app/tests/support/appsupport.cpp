@@ -12,7 +12,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <platform/codepage.h>
 #include <platform/loader.h>
+
+#include "dictionary/dictionary_writers.h"
 #include <testsupport.h>
 
 #include "x11/x11windows.h"
@@ -55,6 +58,32 @@ bool processEventsUntil(const std::function<bool()>& condition, std::chrono::mil
 
 std::string stubDir() { return STUB_DIR; }
 
+void writeDictionaryFiles(const std::string& dir)
+{
+    namespace zd = zuvdata::dictionary;
+    const auto gbk = [](std::u16string_view text) { return platform::fromUtf16(text, platform::CodePageGbk); };
+    zd::ZdCharacter xue{u'学', 8, u'子', zd::StructureTopBottom, {}};
+    xue.entries.push_back({zd::SectionExplanation, u"xué", "xue2", u"to study", {}});
+    const zd::DictionaryFiles dictionary = zd::writeDictionary({xue});
+    const zd::EnglishFiles english = zd::writeEnglish({{u"学", u"to study"}}, {{u"学习", u"to learn"}});
+    const std::pair<const char*, zd::Bytes> files[] = {
+        {"jtzi0.txt", zd::writeCharacterList({{"9040", gbk(u"学")}, {"1730", gbk(u"习")}})},
+        {"htmlhead.txt", zd::writePageHead(zd::samplePageHead())},
+        {"engHZ.idx", english.characterIndex},
+        {"engCI.idx", english.wordIndex},
+        {"english.dat", english.data},
+        {"zd.dat", dictionary.zd},
+        {"yx.dat", dictionary.yx},
+        {"tif.idx", zd::writePictureIndex({})},
+    };
+    for (const auto& [name, bytes] : files) {
+        const fs::path target = fs::path(dir) / name;
+        const fs::path temporary = target.string() + "." + std::to_string(getpid()) + ".tmp";
+        testsupport::writeFile(temporary.string(), bytes);
+        fs::rename(temporary, target);
+    }
+}
+
 TestStage::TestStage(const std::vector<std::string>& libraries) : dir_(std::make_unique<testsupport::TempDir>())
 {
     const fs::path stage = testsupport::stageDir();
@@ -63,6 +92,7 @@ TestStage::TestStage(const std::vector<std::string>& libraries) : dir_(std::make
     fs::create_symlink(stage / "libzuvplatform.so", dir() + "/libzuvplatform.so");
     for (const std::string& library : libraries)
         fs::create_symlink(library, dir() + "/" + fs::path(library).filename().string());
+    writeDictionaryFiles(dir());
 }
 
 std::unique_ptr<ChildProcess> TestStage::start(const std::string& namespaceName) const

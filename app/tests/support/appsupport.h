@@ -50,6 +50,12 @@ struct GtkTextWindow {
 };
 GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env = {});
 
+// Writes a small set of the dictionary view's data files into dir, each replaced whole at once
+// (test programs that share a working directory may write it at the same time): the list holds
+// 学 (9040) and 习 (1730), the characters that the stand-in code book knows, and the dictionary
+// an entry of 学.
+void writeDictionaryFiles(const std::string& dir);
+
 // Folder of the stand-in libraries (the test programs' own) and of their variants (variants/).
 std::string stubDir();
 
