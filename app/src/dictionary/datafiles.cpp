@@ -65,6 +65,13 @@ std::u16string_view pageHeadOf(const platform::MappedView& view)
     return std::u16string_view(units, static_cast<size_t>(std::find(units, units + count, u'\0') - units));
 }
 
+// Copies the whole records at the start of bytes into records (an empty file copies none).
+template <typename Record>
+void copyRecords(const std::vector<uint8_t>& bytes, Record* records, size_t count)
+{
+    if (count) std::memcpy(records, bytes.data(), count * sizeof(Record));
+}
+
 }  // namespace
 
 std::optional<LoadError> loadCharacterList(DictionaryData& data)
@@ -94,21 +101,21 @@ std::optional<LoadError> loadDataFiles(DictionaryData& data, std::u16string exeD
         openAndRead(data, "zd.dat", u"Could not open zd.dat file.", u"Can not Read zd.dat file.", error);
     if (!zd) return error;
     const size_t records = std::min(zd->size() / sizeof(ZdRecord), MaxZdRecords);
-    std::memcpy(data.ZdTable.data(), zd->data(), records * sizeof(ZdRecord));
+    copyRecords(*zd, data.ZdTable.data(), records);
     if (error) return error;
 
     std::optional<std::vector<uint8_t>> yx =
         openAndRead(data, "yx.dat", u"Could not open yx.dat file.", u"Can not Read yx.dat file.", error);
     if (!yx) return error;
     data.YxImage.emplace(yx->size() / 2);
-    std::memcpy(data.YxImage->data(), yx->data(), data.YxImage->size() * 2);
+    copyRecords(*yx, data.YxImage->data(), data.YxImage->size());
     if (error) return error;
 
     std::optional<std::vector<uint8_t>> tif =
         openAndRead(data, "tif.idx", u"Could not open tif.idx file.", u"Can not Read tif.Size file.", error);
     if (!tif) return error;
     data.TifList.resize(tif->size() / sizeof(TifRecord));
-    std::memcpy(data.TifList.data(), tif->data(), data.TifList.size() * sizeof(TifRecord));
+    copyRecords(*tif, data.TifList.data(), data.TifList.size());
     return error;
 }
 

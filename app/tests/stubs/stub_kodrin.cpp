@@ -26,6 +26,8 @@ ZUV_EXPORT uint8_t FindSrmFromHz(uint32_t hz, CodeSlot* codes, int32_t* matchedL
                                  int32_t* strokes, int32_t* structure, uint32_t flags)
 {
     state.lastFlags = flags;
+    ++state.findSrmFromHzCalls;
+    state.lastCharacter = hz;
     if (hz == u'学') {
         setCode(codes[0], "90J");
         setCode(codes[1], "9040");

@@ -25,6 +25,8 @@ struct StubPelmoState {
 struct StubKodrinState {
     int32_t tradion = -1;
     uint32_t lastFlags = 0;
+    int32_t findSrmFromHzCalls = 0;
+    uint32_t lastCharacter = 0;
 };
 
 using StubPelmoStateFn = StubPelmoState*();

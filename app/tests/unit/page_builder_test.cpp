@@ -68,9 +68,10 @@ DictionaryData dataOf(const zd::DictionaryFiles& files, const std::vector<char16
     DictionaryData data;
     data.PageHead = Head;
     data.ExeDir = ExeDir;
-    std::memcpy(data.ZdTable.data(), files.zd.data(), std::min(files.zd.size(), sizeof data.ZdTable));
+    std::copy_n(files.zd.begin(), std::min(files.zd.size(), sizeof data.ZdTable),
+                reinterpret_cast<uint8_t*>(data.ZdTable.data()));
     data.YxImage.emplace(files.yx.size() / 2);
-    std::memcpy(data.YxImage->data(), files.yx.data(), data.YxImage->size() * 2);
+    std::copy_n(files.yx.begin(), data.YxImage->size() * 2, reinterpret_cast<uint8_t*>(data.YxImage->data()));
     for (char16_t c : pictures) data.TifList.push_back({c, 0, 0});
     return data;
 }
