@@ -15,7 +15,7 @@ packages=(
   # GUI tests
   xvfb xauth libgtk-3-dev libxtst-dev
   # sample data sources
-  unicode-data espeak-ng libespeak-ng-dev fonts-wqy-microhei libgif-dev libfreetype-dev libbz2-dev zlib1g-dev
+  unicode-data espeak-ng libespeak-ng-dev fonts-wqy-microhei fonts-dejavu-core libgif-dev libfreetype-dev libbz2-dev zlib1g-dev
 )
 
 missing=()

@@ -16,7 +16,8 @@ std::u16string samplePageHead()
 <head>
 <title>Zuvan码</title>
 <style type="text/css">
-body { margin: 10px 16px; background: #ffffff; color: #202020; font-family: "WenQuanYi Micro Hei", sans-serif; font-size: 14px; line-height: 1.7; }
+/* Latin text first from DejaVu: the CJK font draws the third-tone vowels of pinyin blank. */
+body { margin: 10px 16px; background: #ffffff; color: #202020; font-family: "DejaVu Sans", "WenQuanYi Micro Hei", sans-serif; font-size: 14px; line-height: 1.7; }
 .styCHAR { font-size: 48px; color: #1c3f94; }
 .styBHS, .styBS, .styJG { font-size: 15px; color: #404040; }
 .styZUV { font-size: 15px; color: #b0301a; font-family: "WenQuanYi Micro Hei Mono", monospace; }
