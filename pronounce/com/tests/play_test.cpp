@@ -9,7 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include <platform/codepage.h>
 #include <platform/com.h>
@@ -339,6 +341,33 @@ TEST(PlayObject, YueYuNameWithTwoDotsPlaysItsFile)
         waitForQuiet();
     });
     EXPECT_TRUE(soundtest::contains(scenario.heard(), sounds.yueYu.samples));
+}
+
+// Without apartments each object is called on the thread that created it, so two threads may
+// make the engine's first call at the same moment: the data must load once, whole.
+TEST(PlayObject, TwoThreadsMakingTheFirstSoundCallAtOnceBothPlay)
+{
+    Scenario scenario;
+    Sounds sounds;
+    writeDataFiles(scenario.dir.path(), dataFiles({sounds.ma1, sounds.shi1}, {}));
+    for (int round = 0; round < 20; ++round) {
+        const auto result = soundtest::runWithDummyDevice([&] {
+            setenv("ZUV_REGISTRY", scenario.store.c_str(), 1);
+            registeredServer();
+            std::latch start(2);
+            const auto caller = [&start] {
+                ComPtr<IPlay> play = createPlay();
+                Bstr ma1(u"ma1");
+                start.arrive_and_wait();
+                EXPECT_EQ(play->PronouncePinYin(ma1.get()), S_OK);
+            };
+            std::thread first(caller), second(caller);
+            first.join();
+            second.join();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+        ASSERT_EQ(result.exitCode, 0) << "round " << round << ": " << result.output;
+    }
 }
 
 TEST(PlayObject, DispatchRefusesWhatIPlayDoesNotTake)
