@@ -67,7 +67,8 @@ public:
     }
     bool peek(char c) const { return pos_ < line_.size() && line_[pos_] == c; }
 
-    // A "quoted" text in which only \\ and \" are escapes.
+    // A "quoted" text in which only \\ and \" are escapes. A lone CR is refused: the store
+    // could not write it back.
     std::optional<std::string> quoted(std::string* error)
     {
         if (!take("\"")) return failed(error, "expected a quoted text");
@@ -75,6 +76,7 @@ public:
         while (pos_ < line_.size()) {
             char c = line_[pos_++];
             if (c == '"') return text;
+            if (c == '\r') return failed(error, "a line break in a quoted text");
             if (c == '\\') {
                 if (pos_ == line_.size()) break;
                 char escaped = line_[pos_++];
@@ -265,7 +267,8 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
             return failAt("expected a \"text\" or a dword:00000000 value");
         }
         if (!reader.atEnd()) return failAt("unexpected text after the value");
-        data.setValue(current->first, current->second, name, std::move(value));
+        if (!data.setValue(current->first, current->second, name, std::move(value)))
+            return failAt("a value the store cannot hold");
     }
     return data;
 }

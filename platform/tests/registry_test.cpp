@@ -111,6 +111,8 @@ TEST(RegistryData, RefusesWhatItCannotRead)
         {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\"=\"y\" z\n", "3: unexpected text after the value"},
         {head + "[HKEY_LOCAL_MACHINE\\a]\nx=y\n", "3: not a key, a value or a blank line"},
         {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\"=\"a" + std::string(1, '\0') + "\"\n", "3: a NUL character"},
+        {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\ry\"=\"b\"\n", "3: a line break in a quoted text"},
+        {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\"=\"a\rb\"\r\n", "3: a line break in a quoted text"},
     };
     for (const auto& item : cases) {
         std::string error;
@@ -217,21 +219,30 @@ TEST_F(RegistryStore, QueryStringHonoursTheCallersLimit)
 
 TEST_F(RegistryStore, AStoreThatDoesNotParseIsRefusedAndLeftAsItIs)
 {
-    const std::string broken = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=\"y\n";
-    dir.write("registry.reg", broken);
-    const std::string expected = path + ":4: a quoted text has no closing quote";
+    const std::string head = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n";
+    const struct {
+        std::string store;
+        std::string error;
+    } cases[] = {
+        {head + "\"x\"=\"y\n", "4: a quoted text has no closing quote"},
+        {head + "\"x\"=\"a\rb\"\n\"z\"=\"0\"\n", "4: a line break in a quoted text"},
+    };
+    for (const auto& item : cases) {
+        dir.write("registry.reg", item.store);
+        const std::string expected = path + ":" + item.error;
 
-    std::string error;
-    EXPECT_FALSE(registry::read(&error));
-    EXPECT_EQ(error, expected);
-    EXPECT_FALSE(registry::setString(Hive::LocalMachine, "A", "z", "1", &error));
-    EXPECT_EQ(error, expected);
-    EXPECT_FALSE(registry::deleteTree(Hive::LocalMachine, "A", &error));
-    EXPECT_EQ(error, expected);
-    EXPECT_EQ(registry::queryString(Hive::LocalMachine, "A", "x", 100, &error), std::nullopt);
-    EXPECT_EQ(error, expected);
-    const auto bytes = testsupport::readFile(path);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), broken);
+        std::string error;
+        EXPECT_FALSE(registry::read(&error));
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(registry::setString(Hive::LocalMachine, "A", "z", "1", &error));
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(registry::deleteTree(Hive::LocalMachine, "A", &error));
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(registry::queryString(Hive::LocalMachine, "A", "x", 100, &error), std::nullopt);
+        EXPECT_EQ(error, expected);
+        const auto bytes = testsupport::readFile(path);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), item.store);
+    }
 }
 
 TEST_F(RegistryStore, AValueTheFileCannotHoldIsRefused)
