@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@ constexpr size_t MaxTextBytes = 255;
 constexpr size_t SyllableSoundBytes = 524288;
 
 // Loaded on the first call and kept for the life of the process. Files larger than the usual
-// buffers are read into storage of their own size.
+// buffers are read into storage of their own size. Objects of the automation class may call
+// from threads of their own (there are no apartments), so the first call may come from two
+// threads at once: the data load once, and the sound buffer is filled by one call at a time.
 std::vector<uint8_t> SyllableIndex;  // py.idx; empty when it could not be read
 std::vector<uint8_t> CharPinyinTable;  // hz1py.txt, zero-filled to at least 21,006 records
 uint8_t SyllableSoundBuffer[SyllableSoundBytes];  // the sound service plays from its own copy
+std::mutex SyllableSoundBufferInUse;
 std::optional<platform::File> SoundArchive;  // py.wav, open for the life of the process
-bool dataLoaded = false;
+std::once_flag dataLoaded;
 
 std::vector<uint8_t> readWholeFile(const std::string& path)
 {
@@ -48,7 +52,6 @@ void LoadPronunciationData()
     SoundArchive = platform::File::open(directory + "\\data\\py.wav", platform::FileAccess::Read);
     CharPinyinTable = readWholeFile(directory + "\\data\\hz1py.txt");
     if (CharPinyinTable.size() < CharPinyinTableBytes) CharPinyinTable.resize(CharPinyinTableBytes, 0);
-    dataLoaded = true;
 }
 
 void showReadError(int errorCode, SoundExtent sound)
@@ -66,16 +69,19 @@ void playFromArchive(SoundExtent sound)
     const uint32_t length = sound.end - sound.start;
     int64_t got = -1;
     int errorCode = EBADF;  // what reading from a file that never opened gives
-    if (SoundArchive) {
-        got = SoundArchive->readAt(sound.start, SyllableSoundBuffer, length);
-        errorCode = got < 0 ? platform::lastErrorCode() : 0;
+    {
+        std::lock_guard inUse(SyllableSoundBufferInUse);
+        if (SoundArchive) {
+            got = SoundArchive->readAt(sound.start, SyllableSoundBuffer, length);
+            errorCode = got < 0 ? platform::lastErrorCode() : 0;
+        }
+        if (got == static_cast<int64_t>(length)) {
+            platform::playSound(std::span<const uint8_t>(SyllableSoundBuffer, length),
+                                platform::SND_ASYNC | platform::SND_MEMORY | platform::SND_NOSTOP);
+            return;
+        }
     }
-    if (got != static_cast<int64_t>(length)) {
-        showReadError(errorCode, sound);
-        return;
-    }
-    platform::playSound(std::span<const uint8_t>(SyllableSoundBuffer, length),
-                        platform::SND_ASYNC | platform::SND_MEMORY | platform::SND_NOSTOP);
+    showReadError(errorCode, sound);
 }
 
 }  // namespace
@@ -95,7 +101,7 @@ int32_t PronounceString(char* text)
         name[4] = '\0';
         length = 4;
     }
-    if (!dataLoaded) LoadPronunciationData();
+    std::call_once(dataLoaded, LoadPronunciationData);
 
     std::string_view key(name, length);
     if (length == 2 && (static_cast<uint8_t>(name[0]) & 0x80)) {

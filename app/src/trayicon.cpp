@@ -1,11 +1,29 @@
 #include "trayicon.h"
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusInterface>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-TTrayIcon::TTrayIcon(QWidget* window, QObject* parent) : QObject(parent), window_(window)
+namespace {
+
+// Qt shows the icon through a StatusNotifier host on the session bus when one is registered (as
+// it checks here), else in an XEmbed tray. The host reports a click on the icon as Trigger and
+// never a double click; the XEmbed tray reports both.
+bool statusNotifierHostRegistered()
+{
+    const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusInterface watcher(watcherName, QStringLiteral("/StatusNotifierWatcher"), watcherName,
+                           QDBusConnection::sessionBus());
+    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+}  // namespace
+
+TTrayIcon::TTrayIcon(QWidget* window, QObject* parent)
+    : QObject(parent), window_(window), restoreOnTrigger_(statusNotifierHostRegistered())
 {
     setObjectName(QStringLiteral("TrayIcon1"));
     connect(&icon_, &QSystemTrayIcon::activated, this, &TTrayIcon::activated);
@@ -68,6 +86,9 @@ void TTrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
         }
         break;
     case QSystemTrayIcon::DoubleClick: Restore(); break;
+    case QSystemTrayIcon::Trigger:
+        if (restoreOnTrigger_) Restore();  // the only click such a tray reports
+        break;
     default: break;
     }
 }

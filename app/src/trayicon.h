@@ -2,7 +2,8 @@
 // TTrayIcon: the notification-area icon of the main window. Minimize sends the application to
 // the notification area, Restore brings it back in front; each then raises its event. Where
 // the desktop has no notification area, Minimize leaves the window minimised on the task bar,
-// so that it stays within the user's reach.
+// so that it stays within the user's reach. A double click on the icon restores the window;
+// where the tray reports no double click (a StatusNotifier host), a click does.
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -45,6 +46,7 @@ private:
 
     QPointer<QWidget> window_;
     QSystemTrayIcon icon_;
+    const bool restoreOnTrigger_;
     QPointer<QMenu> popupMenu_;
     QVector<QIcon> icons_;
     int iconIndex_ = 0;

@@ -60,29 +60,37 @@ bool listHasField(const CodeSlot* codes, int32_t count, const uint8_t* field, bo
     return false;
 }
 
-// The ANSI form of text (at most NarrowTextBytes bytes, zero-filled behind).
-void narrowForm(const char16_t* text, uint8_t (&out)[NarrowTextBytes])
+// The first NarrowTextBytes bytes of the text's ANSI form, zero-filled behind.
+struct NarrowText {
+    uint8_t bytes[NarrowTextBytes] = {};
+    size_t length = 0;  // bytes of the text itself: the zero fill behind them is not text
+};
+
+NarrowText narrowForm(const char16_t* text)
 {
-    std::memset(out, 0, sizeof out);
+    NarrowText out;
     int units = 0;
     while (units < static_cast<int>(NarrowTextBytes) && text[units]) ++units;
-    if (units == 0) return;
+    if (units == 0) return out;
     char converted[4 * NarrowTextBytes];
     try {
         const int n = platform::wideToMultiByte(platform::CodePageAnsi, text, units, converted, sizeof converted);
-        std::memcpy(out, converted, std::min<size_t>(n > 0 ? n : 0, NarrowTextBytes));
+        out.length = std::min<size_t>(n > 0 ? n : 0, NarrowTextBytes);
+        std::memcpy(out.bytes, converted, out.length);
     } catch (...) {
     }
+    return out;
 }
 
-// Length in characters of the line's word when the whole word begins text, else 0.
-int32_t wordPrefixLength(List d, size_t line, const char16_t* text, const uint8_t* narrowText)
+// Length in characters of the line's word when the whole word begins text, else 0. Both
+// comparisons stop at the text's end, so a word never matches past it.
+int32_t wordPrefixLength(List d, size_t line, const char16_t* text, const NarrowText* narrowText)
 {
     const size_t word = line + CodeField;
     if (narrowText) {
         for (size_t k = 0;; ++k) {
             if (crlfAt(d, word + k)) return k > 3 ? static_cast<int32_t>(k / 2) : 0;
-            if (word + k >= d.size() || k >= NarrowTextBytes || d[word + k] != narrowText[k]) return 0;
+            if (word + k >= d.size() || k >= narrowText->length || d[word + k] != narrowText->bytes[k]) return 0;
         }
     }
     for (size_t k = 0;; ++k) {
@@ -128,13 +136,12 @@ uint8_t FindSrmFromZdyCi(const char16_t* text, CodeSlot* codes, int32_t* matched
 {
     const List d = activeList();
     if (d.empty()) return 0;
-    uint8_t narrowText[NarrowTextBytes];
     const bool narrow = narrowMode();
-    if (narrow) narrowForm(text, narrowText);
+    const NarrowText narrowText = narrow ? narrowForm(text) : NarrowText{};
 
     uint8_t appended = 0;
     for (size_t line = 0; lineBegins(d, line); line = nextLine(d, line)) {
-        const int32_t length = wordPrefixLength(d, line, text, narrow ? narrowText : nullptr);
+        const int32_t length = wordPrefixLength(d, line, text, narrow ? &narrowText : nullptr);
         if (length == 0) continue;
         if (*matchedLength != 0 && length < *matchedLength) continue;
         if (length > *matchedLength) {

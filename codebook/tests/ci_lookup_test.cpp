@@ -193,6 +193,27 @@ TEST(KodrinCiLookup, UserDictionaryAddsCodesAndLongerWords)
     EXPECT_CHILD_OK(r);
 }
 
+// A user word padded with NUL bytes reaches past the text's end: it never matches, in either
+// form, and the text stays as it was.
+TEST(KodrinCiLookup, AUserWordPaddedWithNulsDoesNotMatchPastTheTextsEnd)
+{
+    CodeBookDir dir;
+    dir.write(wordBook());
+    const std::string twoNuls(2, '\0');
+    dir.writeUserDictionary(SimplifiedFolder, {{"777777", narrow(u"丙") + twoNuls},
+                                               {"888888", cb::wideWord(u"丙") + twoNuls}});
+    const testsupport::ChildResult r = dir.run([](const Kodrin& k) {
+        for (int tradion : {1, 0}) {
+            k.setTradion(tradion);
+            Text t(u"丙");
+            const Text before = t;
+            EXPECT_EQ(lookup(k, t).found, 0) << tradion;
+            EXPECT_TRUE(std::equal(std::begin(t.units), std::end(t.units), before.units)) << tradion;
+        }
+    });
+    EXPECT_CHILD_OK(r);
+}
+
 TEST(KodrinCiLookup, NoSlotBeyondTheTenth)
 {
     CodeBookDir dir;

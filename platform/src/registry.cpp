@@ -85,6 +85,10 @@ std::optional<RegistryData> load(const std::string& path, std::string* error)
 bool save(const std::string& path, const RegistryData& data, std::string* error)
 {
     const std::string text = data.serialize();
+    if (text.size() > MaxStoreBytes) {
+        if (error) *error = path + ": the registry store would grow too large";
+        return false;
+    }
     const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -188,7 +192,8 @@ bool setValue(Hive hive, std::string_view path, std::string_view name, RegistryV
         error);
     if (!storableValue && error) {
         *error = "cannot store the value \"" + std::string(name) + "\" of " + fullKeyName(hive, path) +
-                 ": the registry store holds no empty key names, line breaks or NUL characters";
+                 ": the registry store holds no empty key names, names over 255 characters, keys more than 512 "
+                 "levels deep, line breaks or NUL characters";
     }
     return written;
 }

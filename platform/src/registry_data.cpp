@@ -28,13 +28,41 @@ std::optional<Hive> hiveNamed(std::string_view name)
 // Text that fits on one line of the store.
 bool storable(std::string_view text) { return text.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos; }
 
-// A key path below a hive: "" (the hive itself) or names separated by single backslashes.
-bool validKeyPath(std::string_view path)
+// The platform's limits, which also keep a deep key's full names (one per level) small.
+constexpr size_t MaxKeyNameCharacters = 255;
+constexpr size_t MaxKeyLevels = 512;
+constexpr std::string_view EmptyKeyName = "an empty key name";
+
+// UTF-16 units of UTF-8 text, as the platform counts a name's characters.
+size_t utf16Length(std::string_view utf8)
 {
-    if (path.empty()) return true;
-    if (!storable(path) || path.front() == '\\' || path.back() == '\\') return false;
-    return path.find("\\\\") == std::string_view::npos;
+    size_t units = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) ++units;  // a character's first byte
+        if (c >= 0xF0) ++units;  // beyond the basic plane: a surrogate pair
+    }
+    return units;
 }
+
+// What makes a key path below a hive unfit for the store, or nullopt for a fit one: "" (the
+// hive itself) or 1 to 512 names of 1 to 255 characters, separated by single backslashes.
+std::optional<std::string_view> keyPathProblem(std::string_view path)
+{
+    if (path.empty()) return std::nullopt;
+    if (!storable(path)) return "a line break in a key name";
+    size_t levels = 0;
+    for (size_t start = 0; start <= path.size(); ++levels) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if (name.empty()) return EmptyKeyName;
+        if (utf16Length(name) > MaxKeyNameCharacters) return "a key name over 255 characters";
+        if (levels == MaxKeyLevels) return "a key more than 512 levels deep";
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool validKeyPath(std::string_view path) { return !keyPathProblem(path); }
 
 std::string quote(std::string_view text)
 {
@@ -67,7 +95,8 @@ public:
     }
     bool peek(char c) const { return pos_ < line_.size() && line_[pos_] == c; }
 
-    // A "quoted" text in which only \\ and \" are escapes.
+    // A "quoted" text in which only \\ and \" are escapes. A lone CR is refused: the store
+    // could not write it back.
     std::optional<std::string> quoted(std::string* error)
     {
         if (!take("\"")) return failed(error, "expected a quoted text");
@@ -75,6 +104,7 @@ public:
         while (pos_ < line_.size()) {
             char c = line_[pos_++];
             if (c == '"') return text;
+            if (c == '\r') return failed(error, "a line break in a quoted text");
             if (c == '\\') {
                 if (pos_ == line_.size()) break;
                 char escaped = line_[pos_++];
@@ -158,17 +188,22 @@ bool RegistryData::hasValues(Hive hive, std::string_view path) const
 bool RegistryData::createKey(Hive hive, std::string_view path)
 {
     if (!validKeyPath(path)) return false;
-    // Each missing level is added under its parent's spelling.
+    std::string folded = detail::foldAscii(hiveName(hive));
     std::string spelt(hiveName(hive));
-    size_t start = 0;
-    for (;;) {
-        const size_t end = path.empty() ? 0 : std::min(path.find('\\', start), path.size());
-        const std::string_view level = path.substr(0, end);
-        const std::string folded = detail::foldAscii(detail::fullKeyName(hive, level));
-        if (!level.empty()) spelt += "\\" + std::string(path.substr(start, end - start));
-        auto [it, inserted] = keys_.try_emplace(folded, Key{spelt, {}});
-        spelt = it->second.name;
-        if (end >= path.size()) return true;
+    if (path.empty()) {
+        keys_.try_emplace(folded, Key{spelt, {}});
+        return true;
+    }
+    // Level by level, each missing one under its parent's spelling: both names grow by one
+    // level at a time.
+    for (size_t start = 0;;) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        folded.append("\\").append(detail::foldAscii(name));
+        spelt.append("\\").append(name);
+        const auto [it, inserted] = keys_.try_emplace(folded, Key{spelt, {}});
+        if (end == path.size()) return true;
+        if (!inserted) spelt = it->second.name;
         start = end + 1;
     }
 }
@@ -235,8 +270,9 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
             const auto hive = hiveNamed(name.substr(0, slash));
             if (!hive) return failAt("unknown hive \"" + std::string(name.substr(0, slash)) + "\"");
             const std::string_view path = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
-            if (slash != std::string_view::npos && (path.empty() || !validKeyPath(path)))
-                return failAt("an empty key name in \"" + std::string(name) + "\"");
+            const auto problem = slash != std::string_view::npos && path.empty() ? EmptyKeyName : keyPathProblem(path);
+            if (problem == EmptyKeyName) return failAt(std::string(EmptyKeyName) + " in \"" + std::string(name) + "\"");
+            if (problem) return failAt(std::string(*problem));
             data.createKey(*hive, path);
             current.emplace(*hive, std::string(path));
             continue;
@@ -265,7 +301,8 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
             return failAt("expected a \"text\" or a dword:00000000 value");
         }
         if (!reader.atEnd()) return failAt("unexpected text after the value");
-        data.setValue(current->first, current->second, name, std::move(value));
+        if (!data.setValue(current->first, current->second, name, std::move(value)))
+            return failAt("a value the store cannot hold");
     }
     return data;
 }

@@ -111,6 +111,8 @@ TEST(RegistryData, RefusesWhatItCannotRead)
         {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\"=\"y\" z\n", "3: unexpected text after the value"},
         {head + "[HKEY_LOCAL_MACHINE\\a]\nx=y\n", "3: not a key, a value or a blank line"},
         {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\"=\"a" + std::string(1, '\0') + "\"\n", "3: a NUL character"},
+        {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\ry\"=\"b\"\n", "3: a line break in a quoted text"},
+        {head + "[HKEY_LOCAL_MACHINE\\a]\n\"x\"=\"a\rb\"\r\n", "3: a line break in a quoted text"},
     };
     for (const auto& item : cases) {
         std::string error;
@@ -159,6 +161,41 @@ TEST(RegistryData, RefusesWhatTheFileCouldNotHold)
     EXPECT_FALSE(data.setValue(Hive::LocalMachine, "A\\\\B", "n", RegistryValue::string("x")));
     EXPECT_FALSE(data.createKey(Hive::LocalMachine, "\\A"));
     EXPECT_EQ(data.serialize(), "Windows Registry Editor Version 5.00\n");
+}
+
+// The platform's limits: 255 characters a name, 512 levels below the hive.
+TEST(RegistryData, KeepsThePlatformsLimitsOfNameLengthAndDepth)
+{
+    const auto levels = [](size_t count, const std::string& name) {
+        std::string path = name;
+        for (size_t i = 1; i < count; ++i) path += "\\" + name;
+        return path;
+    };
+    std::string longest;
+    for (int i = 0; i < 255; ++i) longest += "汉";  // characters, not bytes
+    RegistryData data;
+    EXPECT_TRUE(data.createKey(Hive::CurrentUser, longest));
+    EXPECT_FALSE(data.createKey(Hive::CurrentUser, longest + "a"));
+    EXPECT_TRUE(data.createKey(Hive::CurrentUser, levels(512, "k")));
+    EXPECT_FALSE(data.createKey(Hive::CurrentUser, levels(513, "k")));
+    EXPECT_FALSE(data.setValue(Hive::CurrentUser, levels(513, "k"), "n", RegistryValue::number(1)));
+    EXPECT_TRUE(data.keyExists(Hive::CurrentUser, levels(512, "k")));
+    EXPECT_FALSE(data.keyExists(Hive::CurrentUser, levels(513, "k")));
+
+    const std::string head = "Windows Registry Editor Version 5.00\n";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {head + "[HKEY_CURRENT_USER\\" + std::string(256, 'a') + "]\n", "2: a key name over 255 characters"},
+        {head + "[HKEY_CURRENT_USER\\" + levels(513, "a") + "]\n", "2: a key more than 512 levels deep"},
+        {head + "[HKEY_CURRENT_USER\\a\rb]\n", "2: a line break in a key name"},
+    };
+    for (const auto& item : cases) {
+        std::string error;
+        EXPECT_FALSE(RegistryData::parse(item.text, &error)) << item.text.substr(0, 60);
+        EXPECT_EQ(error, item.error);
+    }
 }
 
 // ---- the store on disk
@@ -217,21 +254,73 @@ TEST_F(RegistryStore, QueryStringHonoursTheCallersLimit)
 
 TEST_F(RegistryStore, AStoreThatDoesNotParseIsRefusedAndLeftAsItIs)
 {
-    const std::string broken = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=\"y\n";
-    dir.write("registry.reg", broken);
-    const std::string expected = path + ":4: a quoted text has no closing quote";
+    const std::string head = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n";
+    const struct {
+        std::string store;
+        std::string error;
+    } cases[] = {
+        {head + "\"x\"=\"y\n", "4: a quoted text has no closing quote"},
+        {head + "\"x\"=\"a\rb\"\n\"z\"=\"0\"\n", "4: a line break in a quoted text"},
+    };
+    for (const auto& item : cases) {
+        dir.write("registry.reg", item.store);
+        const std::string expected = path + ":" + item.error;
 
+        std::string error;
+        EXPECT_FALSE(registry::read(&error));
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(registry::setString(Hive::LocalMachine, "A", "z", "1", &error));
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(registry::deleteTree(Hive::LocalMachine, "A", &error));
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(registry::queryString(Hive::LocalMachine, "A", "x", 100, &error), std::nullopt);
+        EXPECT_EQ(error, expected);
+        const auto bytes = testsupport::readFile(path);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), item.store);
+    }
+}
+
+// A deep key: the store of one key line 16,000 levels deep is refused and left as it is; one at
+// the deepest level allowed round-trips, every level readable.
+TEST_F(RegistryStore, ADeepKeyIsRefusedOrRoundTripsWithinTheLimits)
+{
+    std::string deep = "a";
+    for (int i = 1; i < 16000; ++i) deep += "\\a";
+    const std::string tooDeep = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + deep + "]\n";
+    dir.write("registry.reg", tooDeep);
     std::string error;
     EXPECT_FALSE(registry::read(&error));
-    EXPECT_EQ(error, expected);
-    EXPECT_FALSE(registry::setString(Hive::LocalMachine, "A", "z", "1", &error));
-    EXPECT_EQ(error, expected);
-    EXPECT_FALSE(registry::deleteTree(Hive::LocalMachine, "A", &error));
-    EXPECT_EQ(error, expected);
-    EXPECT_EQ(registry::queryString(Hive::LocalMachine, "A", "x", 100, &error), std::nullopt);
-    EXPECT_EQ(error, expected);
+    EXPECT_EQ(error, path + ":3: a key more than 512 levels deep");
+    EXPECT_FALSE(registry::setDword(Hive::CurrentUser, "b", "n", 1, &error));
     const auto bytes = testsupport::readFile(path);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), broken);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), tooDeep);
+
+    std::filesystem::remove(path);
+    std::string deepest = "Level";
+    for (int i = 1; i < 512; ++i) deepest += "\\Level";
+    ASSERT_TRUE(registry::setString(Hive::CurrentUser, deepest, "Name", "value"));
+    ASSERT_TRUE(registry::setDword(Hive::CurrentUser, "Other", "n", 1));
+    auto data = registry::read(&error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_TRUE(data->value(Hive::CurrentUser, deepest, "name"));
+    EXPECT_EQ(data->value(Hive::CurrentUser, deepest, "name")->text, "value");
+    for (std::string_view level = deepest; !level.empty(); level = level.substr(0, level.rfind('\\') == std::string_view::npos ? 0 : level.rfind('\\')))
+        ASSERT_TRUE(data->keyExists(Hive::CurrentUser, level)) << level.size();
+    EXPECT_EQ(registry::queryDword(Hive::CurrentUser, "other", "N"), 1u);
+
+    // Every level of a deep key is a line of the store: a change whose store could not be read
+    // back is refused. Three keys of 512 names of 255 characters need about 100 MB.
+    const std::string widest(255, 'w');
+    std::string below = widest;
+    for (int i = 2; i < 512; ++i) below += "\\" + widest;
+    EXPECT_FALSE(registry::update(
+        [&](RegistryData& store) {
+            for (const char* top : {"A\\", "B\\", "C\\"}) EXPECT_TRUE(store.createKey(Hive::CurrentUser, top + below));
+            return true;
+        },
+        &error));
+    EXPECT_EQ(error, path + ": the registry store would grow too large");
+    EXPECT_TRUE(registry::read());
 }
 
 TEST_F(RegistryStore, AValueTheFileCannotHoldIsRefused)

@@ -27,7 +27,7 @@ std::u16string_view textOf(BSTR text) { return text ? std::u16string_view(text) 
 // PronounceYueYu's name is only a file name in its folder.
 bool plainFileName(std::u16string_view name)
 {
-    return name.find_first_of(u"\\/:") == std::u16string_view::npos && name.find(u"..") == std::u16string_view::npos;
+    return name.find_first_of(u"\\/:") == std::u16string_view::npos;
 }
 
 }  // namespace

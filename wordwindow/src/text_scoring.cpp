@@ -1,6 +1,8 @@
 #include "text_scoring.h"
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <platform/codepage.h>
 
@@ -9,8 +11,8 @@ namespace pelmo {
 namespace {
 
 constexpr size_t MinScoredUnits = 7;
-constexpr int AnsiBytes = 200;
-constexpr int RedecodedUnits = 80;
+constexpr size_t AnsiBytes = 200;
+constexpr size_t RedecodedUnits = 80;
 
 size_t unitsBefore(const char16_t* text, size_t cap)
 {
@@ -19,10 +21,10 @@ size_t unitsBefore(const char16_t* text, size_t cap)
     return n;
 }
 
-uint32_t score(std::span<const uint8_t> table, const char16_t* text, size_t length, WeightColumn column)
+uint32_t score(std::span<const uint8_t> table, std::u16string_view text, WeightColumn column)
 {
     uint32_t total = 0;
-    for (size_t i = 0; i < length; ++i) total += characterWeight(table, text[i], column);
+    for (char16_t unit : text) total += characterWeight(table, unit, column);
     return total;
 }
 
@@ -42,15 +44,16 @@ bool looksWrittenIn(std::span<const uint8_t> table, const char16_t* text, size_t
     const size_t length = unitsBefore(text, textCap);
     if (length < MinScoredUnits) return false;
 
-    // A result that does not fit its fixed buffer keeps whatever part the conversion wrote.
-    char bytes[AnsiBytes + 1] = {};
-    platform::wideToMultiByte(platform::CodePageAnsi, text, static_cast<int>(length), bytes, AnsiBytes);
-    char16_t redecoded[RedecodedUnits + 1] = {};
-    platform::multiByteToWide(otherCodePage, bytes, static_cast<int>(std::strlen(bytes)), redecoded, RedecodedUnits);
+    // Only the first 200 ANSI bytes are decoded again, and only the first 80 units of that count.
+    const std::u16string_view own(text, length);
+    std::string bytes = platform::fromUtf16(own, platform::CodePageAnsi);
+    bytes.resize(std::min(bytes.size(), AnsiBytes));
+    std::u16string redecoded = platform::toUtf16(bytes, otherCodePage);
+    redecoded.resize(std::min(redecoded.size(), RedecodedUnits));
 
     const WeightColumn otherColumn = ownColumn == WeightColumn::Gbk ? WeightColumn::Big5 : WeightColumn::Gbk;
-    const uint32_t ownScore = score(table, text, length, ownColumn);
-    const uint32_t otherScore = score(table, redecoded, unitsBefore(redecoded, RedecodedUnits), otherColumn);
+    const uint32_t ownScore = score(table, own, ownColumn);
+    const uint32_t otherScore = score(table, redecoded, otherColumn);
     return otherScore > 2 * ownScore;
 }
 

@@ -18,8 +18,9 @@ enum class WeightColumn { Gbk = 0, Big5 = 1 };
 uint16_t characterWeight(std::span<const uint8_t> table, char16_t unit, WeightColumn column);
 
 // The text (up to its terminator, at most textCap units) scored as it stands in ownColumn, and
-// its ANSI bytes decoded again as otherCodePage scored in the other column; true when the other
-// score is more than twice the own one. Texts shorter than 7 units answer false.
+// its ANSI bytes decoded again as otherCodePage scored in the other column (a long text is cut:
+// its first 200 bytes, and of those the first 80 units); true when the other score is more than
+// twice the own one. Texts shorter than 7 units answer false.
 bool looksWrittenIn(std::span<const uint8_t> table, const char16_t* text, size_t textCap, uint32_t otherCodePage,
                     WeightColumn ownColumn);
 

@@ -44,8 +44,8 @@ void TTWnd::paintTip()
     painter.setFont(face);
     const QRect client = rect();
     painter.fillRect(client, TextBackground);
+    painter.setPen(Qt::black);
     painter.drawText(QPoint(4, 4 + painter.fontMetrics().ascent()), tipText_);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(Qt::black);
     painter.drawRect(client.adjusted(0, 0, -1, -1));
 }

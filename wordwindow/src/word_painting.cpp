@@ -49,8 +49,10 @@ void FxZiWnd::paintWord()
         painter.drawText(QPoint(LineLeft, FirstLineTop + line * (LineHeight + 2) + ascent), text);
     };
 
+    // Fixed colours, not the palette's: black lines and frame on the pale yellow ground.
     const QRect client = rect();
     painter.fillRect(client, TextBackground);
+    painter.setPen(Qt::black);
     drawLine(0, QString::fromUtf16(Capture.CapturedText, matchedLength()));
 
     int firstCodeLine = 1;
@@ -70,7 +72,6 @@ void FxZiWnd::paintWord()
     drawIcon(painter, LookupRect.contains(cursor) ? HoverBookBitmap : BookBitmap, {LookupRect.left, LookupRect.top});
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(Qt::black);
     painter.drawRect(client.adjusted(0, 0, -1, -1));
 }
 

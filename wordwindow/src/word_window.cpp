@@ -111,14 +111,17 @@ void FxZiWnd::showBeside(QPoint cursor)
 
     // Below and to the right of the pointer; pushed left of the right edge of the primary
     // screen, or above the pointer at its bottom edge. The left and top edges get no correction.
+    // The primary screen need not start at (0, 0): its edges lie at its origin plus its size.
     WordRect = {cursor.x() + 10, cursor.y() + 5, cursor.x() + 10 + width, cursor.y() + 5 + height};
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize screenSize = screen->size();
-        if (WordRect.right + 5 > screenSize.width()) {
-            WordRect.left = screenSize.width() - width - 5;
-            WordRect.right = screenSize.width() - 5;
+        const QRect primary = screen->geometry();
+        const int rightEdge = primary.x() + primary.width();
+        const int bottomEdge = primary.y() + primary.height();
+        if (WordRect.right + 5 > rightEdge) {
+            WordRect.left = rightEdge - width - 5;
+            WordRect.right = rightEdge - 5;
         }
-        if (WordRect.bottom + 5 > screenSize.height()) {
+        if (WordRect.bottom + 5 > bottomEdge) {
             WordRect.bottom = cursor.y() - 10;
             WordRect.top = WordRect.bottom - height;
         }

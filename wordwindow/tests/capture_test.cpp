@@ -10,6 +10,8 @@
 
 #include <platform/codepage.h>
 
+#include <testsupport.h>
+
 #include "word_host.h"
 
 using namespace pelmotest;
@@ -219,6 +221,35 @@ TEST(PelmoCapture, KeepsTheWindowOnTheScreenAtTheRightAndBottomEdges)
         captureAt(loaded.window, corner);
         EXPECT_EQ(loaded.window->geometry(),
                   QRect(screen.width() - width - 5, corner.y() - 10 - height, width, height));
+    });
+}
+
+// The primary screen need not start at (0, 0): here a panel lies left of it and it starts 100
+// pixels down. Xvfb has one screen at the origin, so the offscreen platform lays the screens out.
+TEST(PelmoCapture, TheEdgeRulesTakeThePrimaryScreenWhereItLies)
+{
+    testsupport::TempDir layout;
+    layout.write("screens.json", R"({"screens": [
+        {"name": "main", "x": 640, "y": 100, "width": 640, "height": 900},
+        {"name": "side", "x": 0, "y": 0, "width": 640, "height": 1024}]})");
+    runScenario({.qpaPlatform = "offscreen:configfile=" + layout.file("screens.json")}, [] {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(640, 100, 640, 900));
+        Loaded loaded = loadWithHost();
+        const int width = 7 * loaded.measures.charWidth + 24;
+        const int height = (loaded.measures.lineHeight + 2) * 3 + 28;
+        ASSERT_LT(height, 130);
+
+        struct Case {
+            QPoint cursor;
+            QPoint topLeft;
+        };
+        for (const Case& c : {Case{{900, 300}, {910, 305}},  // away from every edge
+                              Case{{1260, 300}, {1280 - width - 5, 305}},  // the right edge
+                              Case{{900, 850}, {910, 855}},  // clear of the bottom edge at 1000
+                              Case{{900, 990}, {910, 980 - height}}}) {  // the bottom edge
+            captureAt(loaded.window, c.cursor);
+            EXPECT_EQ(loaded.window->geometry(), QRect(c.topLeft, QSize(width, height))) << c.cursor.x() << "," << c.cursor.y();
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QScreen>
 #include <QToolTip>
 #include <QWidget>
@@ -107,6 +108,23 @@ TEST(PelmoPainting, DrawsGroundFrameAndLinesWhereTheyBelong)
         // Text, pinyin and two codes on four lines from y = 24, each LineHeight + 2 high.
         for (int line = 0; line < 4; ++line) EXPECT_TRUE(hasInk(image, 24 + line * (lh + 2), lh)) << line;
         EXPECT_FALSE(hasInk(image, 24 + 4 * (lh + 2), image.height()));
+    });
+}
+
+// The window's colours are its own: black lines on the pale ground, whatever the colour scheme.
+TEST(PelmoPainting, TheLinesStayBlackUnderADarkColourScheme)
+{
+    runScenario({}, [] {
+        QPalette dark(Qt::white, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(dark);
+        QWidget* window = loadAndShow({.text = u"汉字", .matchedLength = 2, .codes = {"3712  "},
+                                       .pinyin = platform::fromUtf16(u"hàn zì ", 936)});
+        ASSERT_TRUE(window);
+        const int lh = measuresOf(window).lineHeight;
+        const QImage image = grabbed(window);
+        EXPECT_EQ(image.pixel(image.width() - 3, image.height() - 3), Ground);
+        for (int line = 0; line < 3; ++line) EXPECT_TRUE(hasInk(image, 24 + line * (lh + 2), lh)) << line;
     });
 }
 

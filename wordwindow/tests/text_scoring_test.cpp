@@ -84,3 +84,35 @@ TEST(PelmoTextScoring, WeighsOnlyTheTablesRange)
     EXPECT_EQ(characterWeight(table, 0x9FA6, WeightColumn::Gbk), 0);
     EXPECT_EQ(characterWeight(table, 0x4DFF, WeightColumn::Gbk), 0);
 }
+
+// A long text is scored as it stands, and against the first 80 units that its first 200 ANSI
+// bytes decode to in the other code page: 120 characters give 240 bytes, cut to 200, which
+// decode to 100 units, cut to 80.
+TEST(PelmoTextScoring, ALongTextIsCutNotRefused)
+{
+    struct Case {
+        const char* name;
+        uint32_t otherCodePage;
+        WeightColumn ownColumn;
+    };
+    for (const Case& c : {Case{"looks like Big5", platform::CodePageBig5, WeightColumn::Gbk},
+                          Case{"looks like GBK", platform::CodePageGbk, WeightColumn::Big5}}) {
+        SCOPED_TRACE(c.name);
+        const Texts texts = textsFor(std::u16string(120, u'中'), c.otherCodePage);
+        ASSERT_EQ(texts.redecoded.size(), 120u);
+        ASSERT_TRUE(std::all_of(texts.redecoded.begin(), texts.redecoded.end(), weighted));
+        char16_t buffer[128] = {};
+        std::copy(texts.own.begin(), texts.own.end(), buffer);
+
+        // The own score is 120 x 1; the other one is 80 x its weight.
+        const auto weighing = [&](uint16_t otherWeight) {
+            std::map<char16_t, CharacterWeights> weights;
+            (c.ownColumn == WeightColumn::Gbk ? weights[u'中'].gbk : weights[u'中'].big5) = 1;
+            auto& other = weights[texts.redecoded[0]];
+            (c.ownColumn == WeightColumn::Gbk ? other.big5 : other.gbk) = otherWeight;
+            return zuvdata::wordwindow::writeFrequencyTable(weights);
+        };
+        EXPECT_FALSE(looksWrittenIn(weighing(3), buffer, 128, c.otherCodePage, c.ownColumn));
+        EXPECT_TRUE(looksWrittenIn(weighing(4), buffer, 128, c.otherCodePage, c.ownColumn));
+    }
+}

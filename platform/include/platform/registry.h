@@ -41,7 +41,7 @@ public:
     bool hasValues(Hive hive, std::string_view path) const;
 
     // Creates the key and its missing parents. False for a path the store cannot hold (an empty
-    // key name, a line break or NUL).
+    // key name, a name over 255 characters, more than 512 levels, a line break or NUL).
     bool createKey(Hive hive, std::string_view path);
     // Creates the key if needed and sets the value. False for a path, name or text that the store
     // cannot hold (a line break or NUL).
@@ -67,8 +67,9 @@ std::string storePath();
 // or does not parse.
 std::optional<RegistryData> read(std::string* error = nullptr);
 // Runs change on the current store under an exclusive lock and writes the result when change
-// answers true; true when it was written. A store that does not parse is refused and left as
-// it is. Parse failures read "<store path>:<line>: <what is wrong>".
+// answers true; true when it was written. A store that does not parse, or a change that would
+// make it too large to read back, is refused and the store left as it is. Parse failures read
+// "<store path>:<line>: <what is wrong>".
 bool update(const std::function<bool(RegistryData&)>& change, std::string* error = nullptr);
 
 // The Windows-style calls on top of read and update.

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include <platform/codepage.h>
 #include <platform/com.h>
@@ -199,9 +201,13 @@ struct Sounds {
 
 // A file of the host program's data\mp3 folder, removed when the test ends.
 struct HostMp3File {
-    std::string name = "play-test-" + std::to_string(getpid());
+    std::string name;
     std::string path = programHostDir() + "/data/mp3/" + name + ".wav";
-    explicit HostMp3File(const FixtureSound& sound) { testsupport::writeFile(path, sound.named().image); }
+    explicit HostMp3File(const FixtureSound& sound, std::string_view stem = "play-test-")
+        : name(std::string(stem) + std::to_string(getpid()))
+    {
+        testsupport::writeFile(path, sound.named().image);
+    }
     ~HostMp3File() { std::filesystem::remove(path); }
 };
 
@@ -293,7 +299,7 @@ TEST(PlayObject, RefusedAndMissingSoundsPlayNothing)
         EXPECT_EQ(play->Pronounce(7), S_OK);
         EXPECT_EQ(play->Pronounce(-7), S_OK);
         // Names that are more than a file name: missing files, but not even the default sound.
-        for (const char16_t* name : {u"..\\x", u"a\\b", u"a/b", u"c:x", u"..", u"x..y"}) {
+        for (const char16_t* name : {u"..\\x", u"a\\b", u"a/b", u"c:x"}) {
             Bstr hz(name);
             EXPECT_EQ(play->PronounceYueYu(hz.get()), S_OK);
         }
@@ -320,6 +326,48 @@ TEST(PlayObject, YueYuNameWithoutAFilePlaysTheDefaultSound)
         waitForQuiet();
     });
     EXPECT_FALSE(silent(scenario.heard()));
+}
+
+// With \ / and : refused a name cannot leave the folder, so two dots are only part of a name.
+TEST(PlayObject, YueYuNameWithTwoDotsPlaysItsFile)
+{
+    Scenario scenario;
+    Sounds sounds;
+    HostMp3File dotted(sounds.yueYu, "x..y-");
+    scenario.run([&] {
+        registeredServer();
+        Bstr hz(utf8ToUtf16(dotted.name));
+        EXPECT_EQ(createPlay()->PronounceYueYu(hz.get()), S_OK);
+        waitForQuiet();
+    });
+    EXPECT_TRUE(soundtest::contains(scenario.heard(), sounds.yueYu.samples));
+}
+
+// Without apartments each object is called on the thread that created it, so two threads may
+// make the engine's first call at the same moment: the data must load once, whole.
+TEST(PlayObject, TwoThreadsMakingTheFirstSoundCallAtOnceBothPlay)
+{
+    Scenario scenario;
+    Sounds sounds;
+    writeDataFiles(scenario.dir.path(), dataFiles({sounds.ma1, sounds.shi1}, {}));
+    for (int round = 0; round < 20; ++round) {
+        const auto result = soundtest::runWithDummyDevice([&] {
+            setenv("ZUV_REGISTRY", scenario.store.c_str(), 1);
+            registeredServer();
+            std::latch start(2);
+            const auto caller = [&start] {
+                ComPtr<IPlay> play = createPlay();
+                Bstr ma1(u"ma1");
+                start.arrive_and_wait();
+                EXPECT_EQ(play->PronouncePinYin(ma1.get()), S_OK);
+            };
+            std::thread first(caller), second(caller);
+            first.join();
+            second.join();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+        ASSERT_EQ(result.exitCode, 0) << "round " << round << ": " << result.output;
+    }
 }
 
 TEST(PlayObject, DispatchRefusesWhatIPlayDoesNotTake)

@@ -158,6 +158,7 @@ ScenarioResult runScenarioFor(const Scenario& scenario, const std::function<int(
         [&body, &scenario] {
             TestHost::captureMessage = platform::registerWindowMessage("TEXTCAPTURE_GETWORD_CAPTURE_OK_MSG");
             if (!scenario.application) return body();
+            if (!scenario.qpaPlatform.empty()) setenv("QT_QPA_PLATFORM", scenario.qpaPlatform.c_str(), 1);
             static int argc = 1;
             static char name[] = "pelmo-test";
             static char* argv[] = {name, nullptr};

@@ -24,6 +24,7 @@ struct Scenario {
     std::optional<std::vector<uint8_t>> editionBytes;  // init.dat as these bytes instead
     bool frequencyTable = true;  // pingdu.dat
     bool application = true;  // a QApplication before the body
+    std::string qpaPlatform;  // the child's QT_QPA_PLATFORM, when not the private X server
 };
 
 // Runs body in a child with a QApplication, in a working directory made for the scenario, and

@@ -2,6 +2,10 @@
 // Creating a registered class: HKEY_CLASSES_ROOT names the class's in-process server
 // (CLSID\{...}\InprocServer32), the module loader loads it, and its class object creates the
 // object. Also the exports of such a server, as function types.
+//
+// There are no apartments and no marshalling: an object is called directly on whatever thread
+// calls it, and the caller keeps each object on the thread that created it. A server whose
+// objects share state across objects must therefore let two threads in at once.
 #include <string_view>
 
 #include "../loader.h"
