@@ -108,18 +108,26 @@ uint32_t CodeKey(const uint8_t* rec)
 
 enum class HzOrder { Code = 1, Strokes = 2 };
 
-// Whether a goes behind b.
-bool CompareHzItems(const uint8_t* a, const uint8_t* b, HzOrder order)
-{
-    if (order == HzOrder::Code) return CodeKey(a) > CodeKey(b);
-    return ziStrokes(a) > ziStrokes(b);
-}
+uint32_t sortKey(const uint8_t* rec, HzOrder order) { return order == HzOrder::Code ? CodeKey(rec) : ziStrokes(rec); }
 
-// Stable: items of equal key keep their order.
+// Ascending by key; stable: items of equal key keep their order. Each item's key is worked out
+// once, not in every comparison; without memory for the keys they are worked out as compared.
 void SortHzList(uint8_t** items, int n, HzOrder order)
 {
-    std::stable_sort(items, items + n,
-                     [order](const uint8_t* a, const uint8_t* b) { return CompareHzItems(b, a, order); });
+    struct Keyed {
+        uint32_t key;
+        uint8_t* rec;
+    };
+    Keyed* keyed = static_cast<Keyed*>(std::malloc(sizeof(Keyed) * static_cast<size_t>(n > 0 ? n : 1)));
+    if (!keyed) {
+        std::stable_sort(items, items + n,
+                         [order](const uint8_t* a, const uint8_t* b) { return sortKey(a, order) < sortKey(b, order); });
+        return;
+    }
+    for (int i = 0; i < n; ++i) keyed[i] = {sortKey(items[i], order), items[i]};
+    std::stable_sort(keyed, keyed + n, [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (int i = 0; i < n; ++i) items[i] = keyed[i].rec;
+    std::free(keyed);
 }
 
 void freeBlocks(HitBlock* last)
