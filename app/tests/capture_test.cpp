@@ -38,7 +38,7 @@ void pick(TFormMain& form, const char* item) { form.PopupMenu1->item(item)->trig
 bool captureAt(QPoint point, std::chrono::milliseconds timeout = 5s)
 {
     const int before = stubPelmo().captures;
-    QCursor::setPos(point);
+    movePointer(point.x(), point.y());
     return processEventsUntil([&] { return stubPelmo().captures > before; }, timeout);
 }
 
