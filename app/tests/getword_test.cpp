@@ -449,6 +449,18 @@ TEST_F(CaptureOnDesktop, SelectionOfTheWindowUnderThePointerIsHandedOverOnce)
             EXPECT_EQ(found->text, u"别的字");
             EXPECT_EQ(found->index, 0);
         }
+
+        // A long selection comes cut to the window of text that accessible text also gets.
+        std::string longSelection;
+        for (int i = 0; i < 1300; ++i) longSelection += "汉";
+        EXPECT_TRUE(selecting.writeLine("select " + longSelection));
+        EXPECT_EQ(selecting.readLine(5s), "selected");
+        found = watcher.captureAt({260, 150});
+        EXPECT_TRUE(found);
+        if (found) {
+            EXPECT_EQ(found->text, std::u16string(2 * getword::TextWindowChars + 1, u'汉'));
+            EXPECT_EQ(found->index, 0);
+        }
         return childVerdict();
     });
     EXPECT_EQ(child.exitCode, 0) << child.output;
