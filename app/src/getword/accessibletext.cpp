@@ -12,6 +12,7 @@
 
 #include "atspihandles.h"
 #include "hittest.h"
+#include "searchbudget.h"
 
 namespace getword {
 

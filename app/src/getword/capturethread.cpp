@@ -12,7 +12,7 @@ namespace getword {
 namespace {
 
 // The accessibility library keeps its connections on one GLib context for the life of the
-// process; each capture thread runs it in turn.
+// process; each capture thread runs it in turn (one capturing control at a time).
 GMainContext* accessibilityContext()
 {
     static GMainContext* context = g_main_context_new();

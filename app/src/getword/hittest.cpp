@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "characterboxes.h"
+
 namespace getword {
 
 namespace {
@@ -9,22 +11,18 @@ namespace {
 constexpr int MaxDepth = 48;
 constexpr const char* EmbeddedObject = "\xEF\xBF\xBC";  // U+FFFC in UTF-8
 
-bool holds(const AtspiRect& box, int x, int y)
-{
-    return box.width > 0 && box.height > 0 && x >= box.x && x < box.x + box.width && y >= box.y &&
-           y < box.y + box.height;
-}
-
-RectPtr characterBox(AtspiText* text, gint offset)
+std::optional<CharacterBox> characterBox(AtspiText* text, gint offset)
 {
     ErrorSlot error;
-    return RectPtr(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
+    RectPtr box(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
+    if (!box) return std::nullopt;
+    return CharacterBox{box->x, box->y, box->width, box->height};
 }
 
 bool characterHolds(AtspiText* text, gint offset, int x, int y)
 {
-    RectPtr box = characterBox(text, offset);
-    return box && holds(*box, x, y);
+    const std::optional<CharacterBox> box = characterBox(text, offset);
+    return box && boxHolds(*box, x, y);
 }
 
 bool isEmbeddedObject(AtspiText* text, gint offset)
@@ -51,7 +49,7 @@ Place placeOf(AtspiAccessible* object, int x, int y)
     ErrorSlot error;
     RectPtr box(atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, &error));
     if (!box || box->width <= 0 || box->height <= 0) return Place::Unknown;
-    return holds(*box, x, y) ? Place::Holds : Place::Elsewhere;
+    return boxHolds(CharacterBox{box->x, box->y, box->width, box->height}, x, y) ? Place::Holds : Place::Elsewhere;
 }
 
 // The character at the point: the text's own answer where a box confirms it (past the end
@@ -62,7 +60,8 @@ gint characterAt(AtspiText* text, gint count, int x, int y, SearchBudget& budget
     const gint offset = atspi_text_get_offset_at_point(text, x, y, ATSPI_COORD_TYPE_SCREEN, &error);
     if (error.failed()) return -1;
     if (offset >= 0 && offset < count) return characterHolds(text, offset, x, y) ? offset : -1;
-    return offset < 0 ? characterByExtents(text, count, x, y, budget) : -1;
+    if (offset >= 0) return -1;
+    return characterByBoxes(count, x, y, budget, [text](int at) { return characterBox(text, at); });
 }
 
 class Search {
@@ -124,37 +123,6 @@ std::optional<TextHit> textHitAt(AtspiAccessible* root, int x, int y, SearchBudg
     Search search(x, y, budget);
     if (std::optional<TextHit> hit = search.from(root, Place::Holds, 0)) return hit;
     return search.takeFallback();
-}
-
-gint characterByExtents(AtspiText* text, gint count, int x, int y, SearchBudget& budget)
-{
-    gint low = 0, high = count;
-    bool boxesSayWhere = true;
-    while (low < high) {
-        if (!budget.take()) return -1;
-        const gint middle = low + (high - low) / 2;
-        RectPtr box = characterBox(text, middle);
-        if (!box || box->height <= 0) {
-            boxesSayWhere = false;
-            break;
-        }
-        if (box->y + box->height <= y)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (boxesSayWhere) {
-        // low is the first character whose line reaches below the point: walk that line.
-        for (gint offset = low; offset < count && budget.take(); ++offset) {
-            RectPtr box = characterBox(text, offset);
-            if (!box || (box->height > 0 && box->y > y)) break;
-            if (holds(*box, x, y)) return offset;
-        }
-        return -1;
-    }
-    for (gint offset = 0; offset < count && budget.take(); ++offset)
-        if (characterHolds(text, offset, x, y)) return offset;
-    return -1;
 }
 
 }  // namespace getword

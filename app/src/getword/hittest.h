@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "atspihandles.h"
+#include "searchbudget.h"
 
 namespace getword {
 
@@ -19,10 +20,4 @@ struct TextHit {
 // embedded object) under the point wins; else the first text that holds the point, with no
 // character; nullopt when neither is found within the budget.
 std::optional<TextHit> textHitAt(AtspiAccessible* root, int x, int y, SearchBudget& budget);
-
-// The character of text (count characters) whose box holds the point, found by the boxes
-// alone: halving over the lines, which run down the text, then along the point's line; a
-// plain walk where boxes are missing. -1 when none holds it within the budget.
-gint characterByExtents(AtspiText* text, gint count, int x, int y, SearchBudget& budget);
-
 }  // namespace getword
