@@ -20,8 +20,9 @@ inline constexpr int TextWindowChars = 512;
 inline constexpr std::chrono::milliseconds AccessibilityTimeout{400};
 
 // The text of the accessible object of process pid under the screen point (X11 pixels), and
-// the character there. scale divides the point into the application's own coordinates.
-// nullopt when the application exposes no text there (or no accessibility bus is reachable).
+// the character there, searched for through the application's whole tree within a bound of
+// calls and time. scale divides the point into the application's own coordinates. nullopt
+// when the application exposes no text there (or no accessibility bus is reachable).
 std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double scale);
 
 // Connects to the accessibility bus ahead of the first question, which is then answered at once.
