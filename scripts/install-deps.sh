@@ -9,7 +9,7 @@ packages=(
   # MP3 fixtures of the sound tests
   libmp3lame-dev
   # platform layer
-  libsdl2-dev libmpg123-dev libatspi2.0-dev at-spi2-core libx11-dev dbus dbus-x11 xdg-utils
+  libsdl2-dev libmpg123-dev libatspi2.0-dev at-spi2-core libx11-dev libxi-dev dbus dbus-x11 xdg-utils
   # Qt deliverables
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   # GUI tests

@@ -42,7 +42,7 @@ void pick(TFormMain& form, const char* item) { form.PopupMenu1->item(item)->trig
 bool captureAt(QPoint point, std::chrono::milliseconds timeout = 5s)
 {
     const int before = stubPelmo().captures;
-    QCursor::setPos(point);
+    movePointer(point.x(), point.y());
     return processEventsUntil([&] { return stubPelmo().captures > before; }, timeout);
 }
 
@@ -122,6 +122,26 @@ TEST_F(Capture, CaptureModesOfTheMenuOnARealTextWindow)
 {
     auto child = runInChild([] {
         captureModesScenario();
+        return childVerdict();
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+}
+
+// Select, then point: in a window without accessibility the program's selection comes to the
+// callbacks once, from its first character, and the word window shows its leading word.
+TEST_F(Capture, SelectionOfAWindowWithoutAccessibilityIsCapturedFromItsStart)
+{
+    ChildProcess selecting({X11_SELECTION_WINDOW, "700", "850", "学习汉字"});  // below the main window
+    ASSERT_EQ(selecting.readLine(10s), "ready");
+    auto child = runInChild([] {
+        auto application = makeApplication();
+        testsupport::RecordedBoxes boxes;
+        TFormMain form;
+        form.show();
+        EXPECT_TRUE(captureAt(QPoint(800, 900)));
+        EXPECT_EQ(stubPelmo().text, u"学习");
+        EXPECT_EQ(stubPelmo().matchedLength, 2);
+        EXPECT_FALSE(captureAt(QPoint(820, 910), 800ms)) << "the same selection is handed over once";
         return childVerdict();
     });
     EXPECT_EQ(child.exitCode, 0) << child.output;

@@ -22,6 +22,9 @@ using namespace apptest;
 
 namespace {
 
+// Moves the pointer as a mouse would, so that the capture control sees the motion.
+void pointAt(QPoint point) { movePointer(point.x(), point.y()); }
+
 class EndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
@@ -80,7 +83,7 @@ void scenario(const GtkTextWindow& text)
 
     // The pointer rests on 学: the word window shows beside it with the word, its codes and pinyin.
     const QPoint xue = text.centres.at(2);
-    QCursor::setPos(xue);
+    pointAt(xue);
     ASSERT_TRUE(processEventsUntil([&] { return wordWindow->isVisible(); }, 5s)) << "no word window";
     processEventsUntil([] { return false; }, 300ms);  // painted
     QGuiApplication::primaryScreen()
@@ -95,18 +98,18 @@ void scenario(const GtkTextWindow& text)
     EXPECT_EQ(wordWindow->geometry().topLeft(), xue + QPoint(10, 5));
 
     // Moving away hides it.
-    QCursor::setPos(xue + QPoint(0, -300));
+    pointAt(xue + QPoint(0, -300));
     EXPECT_TRUE(processEventsUntil([&] { return !wordWindow->isVisible(); }, 2s)) << "the word window stayed";
 
     // Shift mode: nothing while Shift is up, the window while it is held.
     form.PopupMenu1->item("SBQCShift1")->trigger();
     const int before = handed.shown;
-    QCursor::setPos(text.centres.at(3));
+    pointAt(text.centres.at(3));
     processEventsUntil([] { return false; }, 800ms);
     EXPECT_FALSE(wordWindow->isVisible());
     EXPECT_EQ(handed.shown, before);
     holdShift(true);
-    QCursor::setPos(text.centres.at(2) + QPoint(2, 0));
+    pointAt(text.centres.at(2) + QPoint(2, 0));
     EXPECT_TRUE(processEventsUntil([&] { return wordWindow->isVisible(); }, 5s)) << "no word window with Shift";
     holdShift(false);
     form.PopupMenu1->item("SBQC")->trigger();
@@ -116,7 +119,7 @@ void scenario(const GtkTextWindow& text)
     form.PopupMenu1->item("TQZC")->trigger();
     EXPECT_FALSE(wordWindow->isVisible());
     EXPECT_EQ(form.TrayIcon1->iconIndex(), 1);
-    QCursor::setPos(text.centres.at(4));
+    pointAt(text.centres.at(4));
     processEventsUntil([] { return false; }, 800ms);
     EXPECT_FALSE(wordWindow->isVisible());
 }

@@ -1,15 +1,18 @@
 // Zuvdex on the sample installation: how long after the pointer comes to rest on a text the
-// word window shows (the capture delay included), and how long the program takes from its start
-// to its main window on screen.
+// word window shows (the capture delay included), how much CPU time it takes while it idles
+// with capture on, and how long the program takes from its start to its main window on screen.
 #include <benchmark/benchmark.h>
 
-#include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <testsupport.h>
@@ -22,26 +25,47 @@ using namespace apptest;
 
 namespace {
 
-void PointerAtRestToWordWindowShown(benchmark::State& state)
-{
-    const GtkTextWindow text = showGtkText("我们学习汉字", 200, 850);
-    const std::map<int, QPoint>& centres = text.centres;
-    auto application = makeApplication();
+// The program on the sample installation, started once for the benchmarks that run inside it,
+// with the GTK text window below its main window.
+struct SampleProgram {
+    GtkTextWindow text = showGtkText("我们学习汉字", 200, 850);
+    std::unique_ptr<QApplication> application = makeApplication();
     testsupport::RecordedBoxes boxes;
     TFormMain form;
-    form.show();
-    processEventsUntil([] { return false; }, 2s);  // the web view's start-up
-    auto* wordWindow = static_cast<QWidget*>(form.WordWindow);
-    if (!wordWindow || centres.size() != 6 || !boxes.lines().empty()) {
+
+    SampleProgram()
+    {
+        form.show();
+        processEventsUntil([] { return false; }, 2s);  // the web view's start-up
+    }
+    QWidget* wordWindow() const { return static_cast<QWidget*>(form.WordWindow); }
+    bool ready() const { return wordWindow() && text.centres.size() == 6 && boxes.lines().empty(); }
+};
+
+std::unique_ptr<SampleProgram> startedProgram;  // ends before the private desktop
+
+SampleProgram& sampleProgram()
+{
+    if (!startedProgram) startedProgram = std::make_unique<SampleProgram>();
+    return *startedProgram;
+}
+
+void pointAt(QPoint point) { movePointer(point.x(), point.y()); }
+
+void PointerAtRestToWordWindowShown(benchmark::State& state)
+{
+    SampleProgram& program = sampleProgram();
+    if (!program.ready()) {
         state.SkipWithError("the program did not start on the sample installation");
         return;
     }
+    QWidget* wordWindow = program.wordWindow();
     int step = 0;
     for (auto _ : state) {
-        const QPoint point = centres.at(step % 6) + QPoint(step / 6 % 5, 0);
+        const QPoint point = program.text.centres.at(step % 6) + QPoint(step / 6 % 5, 0);
         ++step;
         QElapsedTimer clock;
-        QCursor::setPos(point);
+        pointAt(point);
         clock.start();
         const bool shown = processEventsUntil([&] { return wordWindow->isVisible(); }, 5s);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
@@ -49,12 +73,42 @@ void PointerAtRestToWordWindowShown(benchmark::State& state)
             state.SkipWithError("no word window");
             break;
         }
-        QCursor::setPos(point + QPoint(0, -300));
+        pointAt(point + QPoint(0, -300));
         processEventsUntil([&] { return !wordWindow->isVisible(); }, 3s);
     }
-    state.counters["delay_ms"] = form.GetWord->delay();
+    state.counters["delay_ms"] = program.form.GetWord->delay();
 }
 BENCHMARK(PointerAtRestToWordWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The program idles with capture on (the pointer resting on the bare desktop): the CPU time
+// that all its threads take in 30 s.
+void IdleCpuTimeWithCaptureOn(benchmark::State& state)
+{
+    SampleProgram& program = sampleProgram();
+    if (!program.ready() || !program.form.GetWord->capturing()) {
+        state.SkipWithError("the program did not start with capture on");
+        return;
+    }
+    pointAt(QPoint(5, 5));
+    processEventsUntil([] { return false; }, 1s);
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        QEventLoop idle;
+        QTimer::singleShot(30s, &idle, &QEventLoop::quit);
+        idle.exec();
+        const double spent = processCpuSeconds() - before;
+        state.SetIterationTime(spent);
+        state.counters["cpu_s_in_30s"] = spent;
+    }
+}
+BENCHMARK(IdleCpuTimeWithCaptureOn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ProgramStartToMainWindowShown(benchmark::State& state)
 {
@@ -91,5 +145,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    startedProgram.reset();
     return 0;
 }

@@ -1,57 +1,49 @@
 #include "accessibletext.h"
 
 #include <atspi/atspi.h>
-#include <gio/gio.h>
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
+
+#include "atspihandles.h"
+#include "hittest.h"
+#include "searchbudget.h"
 
 namespace getword {
 
 namespace {
 
-// Owning handles for the GObject and GLib values that AT-SPI hands out.
-struct GObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GFreeDeleter {
-    void operator()(void* memory) const { g_free(memory); }
-};
-using GString8 = std::unique_ptr<gchar, GFreeDeleter>;
-
-// Clears an error left by a call; the caller reads the answer to know it failed.
-class ErrorSlot {
-public:
-    ~ErrorSlot() { clear(); }
-    GError** operator&() { clear(); return &error_; }
-    bool failed() const { return error_ != nullptr; }
-
-private:
-    void clear()
-    {
-        if (error_) g_error_free(error_);
-        error_ = nullptr;
-    }
-    GError* error_ = nullptr;
-};
+// What one question at a point may cost: objects and characters asked about, and time.
+constexpr int SearchCalls = 600;
+constexpr std::chrono::milliseconds SearchTime{300};
 
 bool accessibilityReady()
 {
     static const bool ready = [] {
         if (atspi_init() > 1) return false;  // 0 started, 1 already running
         atspi_set_timeout(static_cast<gint>(AccessibilityTimeout.count()), static_cast<gint>(AccessibilityTimeout.count()));
+        if (GMainContext* context = g_main_context_get_thread_default()) atspi_set_main_context(context);
         return true;
     }();
     return ready;
+}
+
+// The library opens a direct connection to each application it meets and serves it on the
+// process's default GLib context, which the user-interface thread runs: a reply read there
+// leaves the asking thread waiting. Setting the context anew (by way of a context that nobody
+// runs) moves every connection it holds to the asking thread's own.
+void keepConnectionsOnThisThread()
+{
+    GMainContext* own = g_main_context_get_thread_default();
+    if (!own) return;
+    static GMainContext* parked = g_main_context_new();
+    atspi_set_main_context(parked);
+    atspi_set_main_context(own);
 }
 
 bool hasState(AtspiAccessible* accessible, AtspiStateType state)
@@ -86,47 +78,19 @@ GObjectPtr<AtspiAccessible> applicationOf(int32_t pid)
 }
 
 // The application's showing window that contains the point.
-GObjectPtr<AtspiAccessible> showingWindowAt(AtspiAccessible* app, int x, int y)
+GObjectPtr<AtspiAccessible> showingWindowAt(AtspiAccessible* app, int x, int y, SearchBudget& budget)
 {
     ErrorSlot error;
     const gint count = atspi_accessible_get_child_count(app, &error);
-    for (gint i = 0; i < count; ++i) {
+    for (gint i = 0; i < count && budget.take(); ++i) {
         GObjectPtr<AtspiAccessible> window(atspi_accessible_get_child_at_index(app, i, &error));
         if (window && hasState(window.get(), ATSPI_STATE_SHOWING) && containsPoint(window.get(), x, y)) return window;
     }
     return nullptr;
 }
 
-// The deepest object under the point, or its nearest ancestor that has text.
-GObjectPtr<AtspiText> deepestTextAt(GObjectPtr<AtspiAccessible> object, int x, int y)
-{
-    ErrorSlot error;
-    for (int depth = 0; depth < 64; ++depth) {
-        GObjectPtr<AtspiComponent> component(atspi_accessible_get_component_iface(object.get()));
-        if (!component) break;
-        GObjectPtr<AtspiAccessible> child(
-            atspi_component_get_accessible_at_point(component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, &error));
-        if (!child || child.get() == object.get()) break;
-        object = std::move(child);
-    }
-    for (int up = 0; up < 2 && object; ++up) {
-        if (AtspiText* text = atspi_accessible_get_text_iface(object.get())) return GObjectPtr<AtspiText>(text);
-        object.reset(atspi_accessible_get_parent(object.get(), &error));
-    }
-    return nullptr;
-}
-
-bool characterCovers(AtspiText* text, gint offset, int x, int y)
-{
-    ErrorSlot error;
-    std::unique_ptr<AtspiRect, GFreeDeleter> box(
-        atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
-    return box && box->width > 0 && box->height > 0 && x >= box->x && x < box->x + box->width && y >= box->y &&
-           y < box->y + box->height;
-}
-
-// The line that holds offset, as [start, end) in characters, with its text; cut to the
-// window of TextWindowChars characters on either side of offset.
+// The line that holds offset, cut to TextWindowChars characters on either side of offset,
+// with the offset of its first character.
 struct Excerpt {
     gint start = 0;
     std::string utf8;
@@ -168,27 +132,26 @@ std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double sc
     x = static_cast<int>(std::floor(x / scale));
     y = static_cast<int>(std::floor(y / scale));
 
+    keepConnectionsOnThisThread();
+    SearchBudget budget(SearchCalls, SearchTime);
     GObjectPtr<AtspiAccessible> app = applicationOf(pid);
     if (!app) return std::nullopt;
-    GObjectPtr<AtspiAccessible> window = showingWindowAt(app.get(), x, y);
+    GObjectPtr<AtspiAccessible> window = showingWindowAt(app.get(), x, y, budget);
     if (!window) return std::nullopt;
-    GObjectPtr<AtspiText> text = deepestTextAt(std::move(window), x, y);
-    if (!text) return std::nullopt;
+    keepConnectionsOnThisThread();  // the application's own connection opens on first contact
+    std::optional<TextHit> hit = textHitAt(window.get(), x, y, budget);
+    if (!hit) return std::nullopt;
 
     ErrorSlot error;
-    const gint count = atspi_text_get_character_count(text.get(), &error);
-    if (error.failed() || count <= 0) return std::nullopt;
-    const gint offset = atspi_text_get_offset_at_point(text.get(), x, y, ATSPI_COORD_TYPE_SCREEN, &error);
-    // Past the end some toolkits answer -1, others the length: only a character whose box
-    // holds the point counts.
-    const bool onCharacter = !error.failed() && offset >= 0 && offset < count && characterCovers(text.get(), offset, x, y);
-
-    std::optional<Excerpt> excerpt = excerptAround(text.get(), onCharacter ? offset : 0, count);
+    const gint count = atspi_text_get_character_count(hit->text.get(), &error);
+    if (error.failed() || count <= 0 || hit->offset >= count) return std::nullopt;
+    const bool onCharacter = hit->offset >= 0;
+    std::optional<Excerpt> excerpt = excerptAround(hit->text.get(), onCharacter ? hit->offset : 0, count);
     if (!excerpt) return std::nullopt;
     const QString content = QString::fromUtf8(excerpt->utf8.data(), static_cast<qsizetype>(excerpt->utf8.size()));
     TextAtPoint result;
     result.text.assign(reinterpret_cast<const char16_t*>(content.utf16()), static_cast<size_t>(content.size()));
-    result.index = onCharacter ? utf16Index(content, offset - excerpt->start) : -1;
+    result.index = onCharacter ? utf16Index(content, hit->offset - excerpt->start) : -1;
     return result;
 }
 
@@ -198,23 +161,6 @@ void prepareAccessibility()
     GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
     ErrorSlot error;
     if (desktop) atspi_accessible_get_child_count(desktop.get(), &error);
-}
-
-void enableDesktopAccessibility()
-{
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        if (error) g_error_free(error);
-        return;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, static_cast<gint>(AccessibilityTimeout.count()) * 5, nullptr, &error);
-    if (reply) g_variant_unref(reply);
-    if (error) g_error_free(error);
-    g_object_unref(bus);
 }
 
 double applicationScale(int32_t pid)

@@ -20,16 +20,15 @@ inline constexpr int TextWindowChars = 512;
 inline constexpr std::chrono::milliseconds AccessibilityTimeout{400};
 
 // The text of the accessible object of process pid under the screen point (X11 pixels), and
-// the character there. scale divides the point into the application's own coordinates.
-// nullopt when the application exposes no text there (or no accessibility bus is reachable).
+// the character there, searched for through the application's whole tree within a bound of
+// calls and time. scale divides the point into the application's own coordinates. nullopt
+// when the application exposes no text there (or no accessibility bus is reachable).
 std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double scale);
 
 // Connects to the accessibility bus ahead of the first question, which is then answered at once.
+// The connection is served by the GLib main context of the thread that connects first (the
+// capture control's own), so that the user-interface thread never runs its handlers.
 void prepareAccessibility();
-
-// Turns the desktop's accessibility on (org.a11y.Status IsEnabled), so that toolkits that
-// look at it (Qt) expose their text from their start on. Quietly does nothing without a bus.
-void enableDesktopAccessibility();
 
 // The scale by which an application's logical coordinates grow into X11 pixels, as its
 // environment sets it (GDK_SCALE, QT_SCALE_FACTOR); 1 when unset or unreadable.

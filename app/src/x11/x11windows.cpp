@@ -17,18 +17,23 @@ namespace {
 // program, so this connection's errors are ignored and every answer is checked instead.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// One connection per process: a forked child must not talk over its parent's socket, so it
-// opens its own (the inherited one is left alone).
+// One connection per thread (the capture control asks from a thread of its own). A forked
+// child must not talk over its parent's socket, so it opens its own (the inherited one is left
+// alone).
+struct Connection {
+    Display* display = nullptr;
+    pid_t owner = 0;
+};
+thread_local Connection connection;
+
 Display* display()
 {
-    static Display* connection = nullptr;
-    static pid_t owner = 0;
-    if (owner != getpid()) {
-        owner = getpid();
-        connection = XOpenDisplay(nullptr);
-        if (connection) XSetErrorHandler(ignoreErrors);
+    if (connection.owner != getpid()) {
+        connection.owner = getpid();
+        connection.display = XOpenDisplay(nullptr);
+        if (connection.display) XSetErrorHandler(ignoreErrors);
     }
-    return connection;
+    return connection.display;
 }
 
 Atom atom(const char* name) { return XInternAtom(display(), name, False); }
@@ -72,6 +77,12 @@ bool isMapped(WindowId window)
 }
 
 }  // namespace
+
+void closeThreadConnection()
+{
+    if (connection.display && connection.owner == getpid()) XCloseDisplay(connection.display);
+    connection = Connection{};
+}
 
 int32_t windowPid(WindowId window)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The X11 side of the desktop that the application needs beyond Qt: which top-level window lies
 // under a screen point and which process owns it, finding a top-level window by its title and
-// asking it to close. One connection per process, opened on first use from $DISPLAY; without
+// asking it to close. One connection per thread, opened on first use from $DISPLAY; without
 // a display every call finds nothing.
 #include <chrono>
 #include <cstdint>
@@ -17,6 +17,9 @@ struct ClientWindow {
     WindowId window = 0;
     int32_t pid = 0;  // _NET_WM_PID, 0 when the window does not say
 };
+
+// Closes the calling thread's connection; a thread that asked and ends calls it.
+void closeThreadConnection();
 
 // The client window (the one that carries _NET_WM_PID or WM_STATE) under the screen point.
 std::optional<ClientWindow> clientWindowAt(int x, int y);

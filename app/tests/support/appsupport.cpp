@@ -177,13 +177,12 @@ bool hasMapped(pid_t pid, const std::string& name)
     return false;
 }
 
-GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env)
+GtkTextWindow showTextWindow(const std::vector<std::string>& argv, std::vector<std::string> env)
 {
     GtkTextWindow window;
     ChildProcess::Options options;
     options.setEnv = std::move(env);
-    window.process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)}, options);
+    window.process = std::make_unique<ChildProcess>(argv, options);
     while (auto line = window.process->readLine(20s)) {
         if (*line == "ready") break;
         std::istringstream fields(*line);
@@ -192,6 +191,11 @@ GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std
         if (fields >> word >> index >> cx >> cy && word == "char") window.centres[index] = QPoint(cx, cy);
     }
     return window;
+}
+
+GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env)
+{
+    return showTextWindow({GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)}, std::move(env));
 }
 
 }  // namespace apptest

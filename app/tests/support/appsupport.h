@@ -49,6 +49,8 @@ struct GtkTextWindow {
     std::map<int, QPoint> centres;  // character index → screen point
 };
 GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env = {});
+// Any helper program that reports its characters the same way ("char INDEX CX CY", "ready").
+GtkTextWindow showTextWindow(const std::vector<std::string>& argv, std::vector<std::string> env = {});
 
 // Writes a small set of the dictionary view's data files into dir, each replaced whole at once
 // (test programs that share a working directory may write it at the same time): the list holds

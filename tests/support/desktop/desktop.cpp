@@ -86,6 +86,12 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
     }
 }
 
+bool ChildProcess::writeLine(const std::string& line)
+{
+    const std::string data = line + "\n";
+    return input_ >= 0 && write(input_, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+}
+
 std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
 {
     if (exitCode_) return exitCode_;
@@ -157,7 +163,8 @@ void movePointer(int x, int y)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
-    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    // Through the input devices, as a mouse would: a bare warp sends no device motion.
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
 }

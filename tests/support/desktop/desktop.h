@@ -32,6 +32,8 @@ public:
     pid_t pid() const { return pid_; }
     // One line of its standard output (without the newline), nullopt at the end or timeout.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Writes line and a newline to its standard input; false when it could not.
+    bool writeLine(const std::string& line);
     // Its exit code (128 + signal), nullopt while it still runs after timeout.
     std::optional<int> wait(std::chrono::milliseconds timeout);
     void terminate();

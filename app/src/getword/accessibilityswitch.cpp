@@ -1,0 +1,65 @@
+#include "accessibilityswitch.h"
+
+#include <gio/gio.h>
+
+#include <optional>
+
+namespace getword {
+
+namespace {
+
+// The launcher answers at once when it runs; a missing one must not hold up the window long.
+constexpr int BusTimeoutMs = 2000;
+
+GVariant* callProperties(const char* method, GVariant* arguments, const GVariantType* replyType)
+{
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) {
+        g_variant_unref(g_variant_ref_sink(arguments));
+        return nullptr;
+    }
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", method,
+                                    arguments, replyType, G_DBUS_CALL_FLAGS_NONE, BusTimeoutMs, nullptr, nullptr);
+    g_object_unref(bus);
+    return reply;
+}
+
+std::optional<bool> switchState()
+{
+    GVariant* reply =
+        callProperties("Get", g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"));
+    if (!reply) return std::nullopt;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    std::optional<bool> state;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) state = g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return state;
+}
+
+bool setSwitch(bool on)
+{
+    GVariant* reply = callProperties(
+        "Set", g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(on)), nullptr);
+    if (reply) g_variant_unref(reply);
+    return reply != nullptr;
+}
+
+}  // namespace
+
+void AccessibilitySwitch::turnOn()
+{
+    if (turnedOn_) return;
+    if (switchState() == false) turnedOn_ = setSwitch(true);
+}
+
+void AccessibilitySwitch::restore()
+{
+    if (!turnedOn_) return;
+    setSwitch(false);
+    turnedOn_ = false;
+}
+
+}  // namespace getword

@@ -1,0 +1,71 @@
+#pragma once
+// The capture control's own thread. It watches the pointer through X events and, when the
+// pointer has rested `delay` ms on a new point (a change of Shift or Ctrl while it rests counts
+// as a new rest), finds the text there before it reports the rest: the accessibility tree
+// first, else the user's selection. A program that does not answer costs this thread a
+// timeout, never the user interface, which then takes the prepared text at once.
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <glib.h>
+
+#include "accessibletext.h"
+#include "pointerevents.h"
+#include "primaryselection.h"
+
+namespace getword {
+
+class CaptureThread {
+public:
+    // rested runs on the capture thread once the text at a new resting point is prepared.
+    explicit CaptureThread(std::function<void()> rested);
+    ~CaptureThread();
+    CaptureThread(const CaptureThread&) = delete;
+    CaptureThread& operator=(const CaptureThread&) = delete;
+
+    // Starts or stops the watching; the thread itself starts with the first watch.
+    void watch(bool on);
+    void setDelay(int delayMs) { delayMs_ = delayMs; }
+
+    // The text prepared at the last resting point, when point is that point; nullopt when the
+    // pointer rests elsewhere or nothing with a character under it lies there.
+    std::optional<TextAtPoint> preparedAt(ScreenPoint point) const;
+
+private:
+    struct Prepared {
+        ScreenPoint point;
+        std::optional<TextAtPoint> text;
+    };
+
+    void run();
+    void post(std::function<void()> command);
+    void eventsArrived();
+    void restartRest();
+    void rest();
+    std::optional<TextAtPoint> textAt(ScreenPoint point);
+
+    std::function<void()> rested_;
+    std::atomic<int> delayMs_{0};
+    const pid_t ownPid_;
+    std::thread thread_;
+    GMainContext* context_;
+    GMainLoop* loop_;
+
+    // Owned by the capture thread.
+    PointerEvents* events_ = nullptr;
+    PrimarySelection* selection_ = nullptr;
+    bool watching_ = false;
+    GSource* restTimer_ = nullptr;
+    std::optional<PointerState> reported_;
+    std::u16string lastSelection_;
+
+    mutable std::mutex preparedLock_;
+    std::optional<Prepared> prepared_;
+};
+
+}  // namespace getword
