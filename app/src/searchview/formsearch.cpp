@@ -1,5 +1,6 @@
 // The corner-code search view and the character information panel beside its list.
 #include <QItemSelection>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -38,6 +39,14 @@ std::string ansiUnit(char16_t unit)
 
 // Made when the program starts and released when it ends; nothing reads them.
 const NameTableCopies nameTableCopies = makeNameTableCopies();
+
+// Empties the result list in one operation that raises no selection event: the list's own
+// clear first drops the selection, which would report the selected item.
+void emptyList(QListWidget& list)
+{
+    const QSignalBlocker quiet(list.selectionModel());
+    list.clear();
+}
 
 void chooseFirstItem(QComboBox& combo)
 {
@@ -104,7 +113,7 @@ void TFormMain::Button3Click()
         platform::messageBox(nullptr, message.text, message.caption, platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    ListView1->clear();
+    emptyList(*ListView1);
     if (!Edit1->text().isEmpty())
         PrepareCharQuery();
     else
@@ -116,7 +125,7 @@ void TFormMain::Button4Click()
     for (QComboBox* combo : {ComboBoxBM1, ComboBoxBM2, ComboBoxBM3, ComboBoxBM4, ComboBoxNum, ComboBoxJG})
         chooseFirstItem(*combo);
     Edit1->clear();
-    ListView1->clear();
+    emptyList(*ListView1);
     LabelHZInfo->clear();
     showBigCharacter(*LabelHZ, {});
 }
@@ -141,8 +150,7 @@ void TFormMain::RunCornerSearch()
                              u"Zuvan码电子字典", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    // Emptied in one operation, which raises no selection event.
-    ListView1->clear();
+    emptyList(*ListView1);
     if (Kodrin.FindHz)
         Kodrin.FindHz(query->digits.data(), query->digitMask, query->cornerCount, query->strokes, query->structureIndex,
                       QueryFlags, &TFormMain::OnCornerResult);
