@@ -105,12 +105,7 @@ void TFormMain::wireEvents()
     connect(Button3, &QPushButton::clicked, this, &TFormMain::Button3Click);
     connect(Image6, &ImageButton::clicked, this, &TFormMain::Button4Click);
     connect(Button4, &QPushButton::clicked, this, &TFormMain::Button4Click);
-    for (QComboBox* combo : {ComboBoxBM1, ComboBoxBM2, ComboBoxBM3, ComboBoxBM4, ComboBoxNum, ComboBoxJG}) {
-        connect(combo, qOverload<int>(&QComboBox::activated), this, &TFormMain::ComboBoxBM1Change);
-        connect(combo, &QComboBox::editTextChanged, this, [this, combo] {
-            if (combo->lineEdit() && combo->lineEdit()->isModified()) ComboBoxBM1Change();
-        });
-    }
+    setUpSearchView();
     connect(Image3, &ImageButton::clicked, this, &TFormMain::Label12Click);
     connect(Image7, &ImageButton::clicked, this, &TFormMain::Image7Click);
 

@@ -150,6 +150,9 @@ private:
 
     void createComponents();
     void wireEvents();
+    // The search view's controls: Enter runs the query, the choice lists' user changes, the
+    // list's selection event, the query box's limit.
+    void setUpSearchView();
     // The creation steps that read the data files, after the libraries are bound.
     void FormCreateDataFiles();
     // Stops the set-up after a library failed to load: the window closes without showing.

@@ -1,10 +1,12 @@
 // Zuvdex on the sample installation: how long after the pointer comes to rest on a text the
 // word window shows (the capture delay included), how much CPU time it takes while it idles
-// with capture on, and how long the program takes from its start to its main window on screen.
+// with capture on, how long the program takes from its start to its main window on screen, and
+// how long a corner search takes from the click to the list.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -132,6 +134,36 @@ void ProgramStartToMainWindowShown(benchmark::State& state)
     }
 }
 BENCHMARK(ProgramStartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A one-corner search over the sample code book: from the click on the query image to the list
+// filled, each iteration with another top-left shape.
+void OneCornerSearchClickToListFilled(benchmark::State& state)
+{
+    auto application = makeApplication();
+    testsupport::RecordedBoxes boxes;
+    TFormMain form;
+    form.show();
+    processEventsUntil([] { return false; }, 2s);  // the web view's start-up
+    QTest::mouseClick(form.Image2, Qt::LeftButton);
+    if (!form.Kodrin.FindHz || !form.Panel2->isVisible()) {
+        state.SkipWithError("the program did not start on the sample installation");
+        return;
+    }
+    int shape = 0;
+    int64_t listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::mouseClick(form.Image6, Qt::LeftButton);
+        while (form.ComboBoxBM1->currentIndex() < 1 + shape % 10) QTest::keyClick(form.ComboBoxBM1, Qt::Key_Down);
+        ++shape;
+        state.ResumeTiming();
+        QTest::mouseClick(form.Image5, Qt::LeftButton);
+        listed += form.ListView1->count();
+    }
+    if (listed == 0) state.SkipWithError("nothing was listed");
+    state.counters["listed"] = benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(OneCornerSearchClickToListFilled)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

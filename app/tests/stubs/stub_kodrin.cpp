@@ -1,7 +1,11 @@
-// A stand-in for the code-book search library with a few fixed answers: the word 学习 and the
-// characters 学 (a full code and a short code) and 习. STUB_WITHOUT_PYCODE leaves out PYCode.
+// A stand-in for the code-book search library with a few fixed answers: the word 学习, the
+// characters 学 (a full code and a short code), 习, 凶 (three short codes), 龟 (ten codes) and 伱
+// (a user dictionary's), and a corner search that records its query and finds a fixed list.
+// STUB_WITHOUT_PYCODE leaves out PYCode.
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <kodrin.h>
 #include <zuvexport.h>
@@ -39,6 +43,22 @@ ZUV_EXPORT uint8_t FindSrmFromHz(uint32_t hz, CodeSlot* codes, int32_t* matchedL
         *codeCount = 1;
         *strokes = 3;
         *structure = 0x11;
+    } else if (hz == u'凶') {
+        // Short codes of one, two and three digits before its full code.
+        const char* list[] = {"2J", "22J", "227J", "2270"};
+        for (int i = 0; i < 4; ++i) setCode(codes[i], list[i]);
+        *codeCount = 4;
+        *strokes = 4;
+        *structure = 0x47;
+    } else if (hz == u'龟') {
+        for (int i = 0; i < MaxCodeSlots; ++i) setCode(codes[i], std::string("271") + static_cast<char>('0' + i));
+        *codeCount = MaxCodeSlots;
+        *strokes = 7;
+        *structure = 0xFF;
+    } else if (hz == u'伱') {
+        // Known to a user dictionary alone: codes without a stroke count or a structure.
+        setCode(codes[0], "2279");
+        *codeCount = 1;
     } else {
         return 0;
     }
@@ -58,11 +78,17 @@ ZUV_EXPORT uint8_t FindSrmFromCi(char16_t* text, CodeSlot* codes, int32_t* match
     return 1;
 }
 
-ZUV_EXPORT int32_t FindHz(const char*, uint16_t, int32_t, uint8_t, uint8_t, uint16_t, FindHzResultProc sink)
+ZUV_EXPORT int32_t FindHz(const char* digits, uint16_t digitMask, int32_t cornerCount, uint8_t strokes,
+                          uint8_t structureIndex, uint16_t queryFlags, FindHzResultProc sink)
 {
-    const FindHzResult empty[2] = {0, 0};
-    sink(empty);
-    return 0;
+    state.findHzCalls.push_back({std::string(digits, 4), digitMask, cornerCount, strokes, structureIndex, queryFlags});
+    const std::u16string& found = state.findHzAnswer;
+    std::vector<FindHzResult> list{static_cast<FindHzResult>(found.size())};
+    list.insert(list.end(), found.begin(), found.end());
+    list.insert(list.end(), found.rbegin(), found.rend());
+    list.push_back(0);
+    sink(list.data());
+    return static_cast<int32_t>(found.size());
 }
 
 #ifndef STUB_WITHOUT_PYCODE

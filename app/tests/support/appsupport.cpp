@@ -44,6 +44,7 @@ State& stubState(const char* library)
 
 StubPelmoState& stubPelmo() { return stubState<StubPelmoState>("Pelmo.dll"); }
 StubKodrinState& stubKodrin() { return stubState<StubKodrinState>("Kodrin.dll"); }
+StubPronounceState& stubPronounce() { return stubState<StubPronounceState>("Pronounce.dll"); }
 
 bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {

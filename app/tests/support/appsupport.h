@@ -23,6 +23,7 @@ std::unique_ptr<QApplication> makeApplication();
 // The records of the stand-ins loaded in this process (loaded by name, as the program does).
 StubPelmoState& stubPelmo();
 StubKodrinState& stubKodrin();
+StubPronounceState& stubPronounce();
 
 // Runs the event loop until condition holds or timeout passes.
 bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
