@@ -67,7 +67,11 @@ std::vector<std::string> linesWithin(ChildProcess& program, std::chrono::millise
 // depth (a window manager puts client windows into frames).
 class XDisplay {
 public:
-    explicit XDisplay(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+    explicit XDisplay(const std::string& name) : display_(XOpenDisplay(name.c_str()))
+    {
+        // Windows come and go while the tree is walked: a window gone meanwhile is no error.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~XDisplay()
     {
         if (display_) XCloseDisplay(display_);
@@ -217,10 +221,12 @@ TEST_F(Session, WaylandSessionWithXWaylandRunsOnTheXServer)
     TestStage stage(fullStubs());
     std::vector<std::string> env = weston.sessionEnv();
     env.push_back("DISPLAY=" + weston.xDisplay());
-    auto program = startProgram(stage, uniqueNamespace("xwayland"), env, {"QT_QPA_PLATFORM"});
-
+    // Connected first: XWayland ends when its last client goes, and the program's first
+    // connection is a short probe.
     XDisplay x(weston.xDisplay());
     ASSERT_TRUE(x.open());
+    auto program = startProgram(stage, uniqueNamespace("xwayland"), env, {"QT_QPA_PLATFORM"});
+
     std::optional<Window> window;
     ASSERT_TRUE(waitFor([&] { return (window = x.mappedWindow(program->pid(), MainTitle)).has_value(); }, 40s))
         << "no main window on the X display";
