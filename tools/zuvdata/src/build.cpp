@@ -45,7 +45,7 @@ std::string cedictArchive(const std::string& cacheFolder, Progress& progress)
     return archive.string();
 }
 
-void buildDataSet(const std::string& stageFolder, const SourceLocations& sources, Speaker& speaker, Progress& progress)
+Files buildDataSet(const std::string& stageFolder, const SourceLocations& sources, Speaker& speaker, Progress& progress)
 {
     // The sources that are only used later are checked first, so that a missing one stops the
     // build at once.
@@ -99,6 +99,7 @@ void buildDataSet(const std::string& stageFolder, const SourceLocations& sources
     writeStageRegistry(stageFolder);
     progress.end(count(report.written, "written, ") + count(report.unchanged, "unchanged, ") +
                  count(report.removed, "old pictures removed, ") + std::to_string(report.bytes / (1024 * 1024)) + " MiB");
+    return files;
 }
 
 }  // namespace zuvdata

@@ -1,4 +1,5 @@
-// zuvdata build DIR: builds the sample data set into the stage folder DIR.
+// zuvdata build DIR: builds the sample data set into the stage folder DIR, unless the set there
+// was built by this tool from the same sources.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,8 @@
 #include "sources/process.h"
 #include "sources/source_error.h"
 #include "sources/speech.h"
+#include "stamp.h"
+#include "output/stage.h"
 
 int main(int argc, char** argv)
 {
@@ -21,9 +24,19 @@ int main(int argc, char** argv)
     sources.cacheFolder = ZUVDATA_CACHE_FOLDER;
     sources.fontFile = zuvdata::FontFile;
     zuvdata::Progress progress;
+    const std::string stage = argv[2];
     try {
+        const std::string inputs = zuvdata::describeInputs(zuvdata::buildInputs(sources, "/proc/self/exe"));
+        if (zuvdata::stampHolds(stage, inputs)) {
+            zuvdata::writeStageRegistry(stage);
+            std::printf("zuvdata: the sample data set in %s is up to date\n", stage.c_str());
+            return 0;
+        }
+        zuvdata::removeStamp(stage);
         auto speaker = zuvdata::Speaker::start(zuvdata::usableProcessors());  // first, while the process is small
-        zuvdata::buildDataSet(argv[2], sources, *speaker, progress);
+        const zuvdata::Files files = zuvdata::buildDataSet(stage, sources, *speaker, progress);
+        // Described again: the first build fetches the packed CC-CEDICT.
+        zuvdata::writeStamp(stage, zuvdata::describeInputs(zuvdata::buildInputs(sources, "/proc/self/exe")), files);
     } catch (const zuvdata::MissingSource& e) {
         std::fprintf(stderr, "zuvdata: %s\n", e.what());
         return 3;

@@ -31,6 +31,9 @@ TEST(Pinyin, SourcesSpellingsParseToTheSameSyllable)
         EXPECT_EQ(parseNumberedSyllable(c.numbered), c.syllable) << c.numbered;
         EXPECT_EQ(parseMarkedSyllable(c.marked), c.syllable) << c.marked;
     }
+    // The numbered spelling with ü itself, as espeak-ng's voice takes it.
+    EXPECT_EQ(parseNumberedSyllable("lü4"), syl("lv", 4));
+    EXPECT_EQ(parseNumberedSyllable("nüe4"), syl("nve", 4));
     EXPECT_FALSE(parseNumberedSyllable("xue"));
     EXPECT_FALSE(parseNumberedSyllable("xue6"));
     EXPECT_FALSE(parseNumberedSyllable("A"));

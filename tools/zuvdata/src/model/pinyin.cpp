@@ -89,14 +89,14 @@ std::optional<Syllable> parseNumberedSyllable(std::string_view text)
     for (size_t i = 0; i < body.size(); ++i) {
         char c = body[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c == 'u' && i + 1 < body.size() && body[i + 1] == ':') {
+        // ü is written "u:" or as itself (two UTF-8 bytes).
+        if ((c == 'u' && body.substr(i + 1, 1) == ":") || body.substr(i, 2) == "ü") {
             s.letters += 'v';
             ++i;
         } else {
             s.letters += c;
         }
     }
-    if (s.letters.find("ü") != std::string::npos) s.letters.replace(s.letters.find("ü"), 2, "v");
     if (!isSyllableLetters(s.letters)) return std::nullopt;
     return s;
 }

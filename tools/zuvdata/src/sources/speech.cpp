@@ -1,5 +1,7 @@
 #include "sources/speech.h"
 
+#include <dlfcn.h>
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -203,6 +205,21 @@ std::vector<std::vector<int16_t>> Speaker::speak(const std::vector<std::string>&
         if (progress) progress(sounds.size());
     }
     return sounds;
+}
+
+std::vector<std::string> speechFiles()
+{
+    std::vector<std::string> files;
+    Dl_info library {};
+    if (dladdr(reinterpret_cast<void*>(&espeak_Synth), &library) && library.dli_fname) files.emplace_back(library.dli_fname);
+    // Only finds the data folder; the synthesiser itself starts in the helpers.
+    espeak_ng_InitializePath(nullptr);
+    const char* data = nullptr;
+    espeak_Info(&data);
+    if (data && *data)
+        for (const char* name : {"phondata", "phontab", "phonindex", "intonations", "cmn_dict"})
+            files.push_back(std::string(data) + "/" + name);
+    return files;
 }
 
 }  // namespace zuvdata

@@ -45,6 +45,9 @@ private:
     std::vector<Helper> helpers_;
 };
 
+// The files the spoken samples come from: espeak-ng's library and the data of the voice.
+std::vector<std::string> speechFiles();
+
 // The samples with silence at both ends trimmed but for a margin of 20 ms.
 std::vector<int16_t> trimSilence(const std::vector<int16_t>& samples);
 

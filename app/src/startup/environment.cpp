@@ -1,0 +1,100 @@
+#include "environment.h"
+
+#include <QLoggingCategory>
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime_dir.h"
+
+namespace startup {
+
+namespace {
+
+bool hasSwitch(const std::string& flags, const std::string& name)
+{
+    size_t at = 0;
+    while ((at = flags.find(name, at)) != std::string::npos) {
+        const size_t end = at + name.size();
+        if ((at == 0 || flags[at - 1] == ' ') && (end == flags.size() || flags[end] == ' ' || flags[end] == '='))
+            return true;
+        at = end;
+    }
+    return false;
+}
+
+std::string join(std::string flags, const char* flag) { return flags.empty() ? flag : flags + " " + flag; }
+
+const char* variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool canOpenXDisplay()
+{
+    if (!variable("DISPLAY")) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+}  // namespace
+
+Plan planStartup(const Environment& environment)
+{
+    Plan plan;
+    // The word window places itself beside the pointer, and capture reads the pointer and the
+    // windows through X11: both need Qt in the same coordinate space, which Wayland does not
+    // give a client. So run through the X server (XWayland in a Wayland session) when there is
+    // one, unless the user chose a platform.
+    if (environment.qtPlatform.empty() && environment.xDisplayReachable) plan.qtPlatform = "xcb";
+    if (!environment.xDisplayReachable) {
+        plan.captureAvailable = false;
+        plan.notices.emplace_back(NoCaptureNotice);
+    }
+
+    // Flags the user gave are theirs; otherwise software compositing spares a start-up error of
+    // the GPU process under software rendering, and costs nothing on a page of text.
+    std::string flags = environment.chromiumFlags.value_or("--disable-gpu-compositing");
+    // The web engine refuses to start as root with its sandbox on.
+    if (environment.root && !environment.sandboxDisabled && !hasSwitch(flags, "--no-sandbox")) {
+        flags = join(flags, "--no-sandbox");
+        plan.notices.emplace_back(RootNotice);
+    }
+    if (flags != environment.chromiumFlags) plan.chromiumFlags = flags;
+
+    plan.privateRuntimeDir = !environment.runtimeDirSet;
+    return plan;
+}
+
+Environment readEnvironment()
+{
+    Environment environment;
+    if (const char* platform = variable("QT_QPA_PLATFORM")) environment.qtPlatform = platform;
+    environment.xDisplayReachable = canOpenXDisplay();
+    environment.root = ::geteuid() == 0;
+    environment.sandboxDisabled = variable("QTWEBENGINE_DISABLE_SANDBOX") != nullptr;
+    if (const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) environment.chromiumFlags = flags;
+    environment.runtimeDirSet = variable("XDG_RUNTIME_DIR") != nullptr;
+    return environment;
+}
+
+void applyPlan(const Plan& plan)
+{
+    if (plan.qtPlatform) ::setenv("QT_QPA_PLATFORM", plan.qtPlatform->c_str(), 1);
+    if (plan.chromiumFlags) ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", plan.chromiumFlags->c_str(), 1);
+    if (plan.privateRuntimeDir) {
+        if (std::optional<std::string> dir = makePrivateRuntimeDir()) ::setenv("XDG_RUNTIME_DIR", dir->c_str(), 1);
+    }
+    // The web engine lists its whole set-up at every start; its warnings stay. Rules from the
+    // environment (QT_LOGGING_RULES) still come after these.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    for (const std::string& notice : plan.notices) std::fprintf(stderr, "%s\n", notice.c_str());
+}
+
+}  // namespace startup
