@@ -1,11 +1,37 @@
 #include "resultpageview.h"
 
-#include <QWebEnginePage>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-ResultPageView::ResultPageView(QWebEngineView* view) : QObject(view), view_(view)
+#include "dictionary/datafiles.h"
+#include "webpage/activexchannel.h"
+#include "webpage/programfolderscheme.h"
+#include "webpage/resultwebpage.h"
+
+ResultPageView::ResultPageView(QWebEngineView* view, const QString& programFolder) : QObject(view), view_(view)
 {
-    connect(view_, &QWebEngineView::loadFinished, this, &ResultPageView::documentComplete);
+    ProgramFolderScheme::registerScheme();
+    // Off the record: the page keeps nothing on disk.
+    profile_ = new QWebEngineProfile(this);
+    profile_->installUrlSchemeHandler(dictionary::ProgramFolderScheme, new ProgramFolderScheme(programFolder, profile_));
+    page_ = new ResultWebPage(profile_, this);
+    page_->scripts().insert(activeXObjectScript());
+    activeX_ = new ActiveXChannel(this);
+    auto* channel = new QWebChannel(page_);
+    channel->registerObject(QStringLiteral("activeX"), activeX_);
+    page_->setWebChannel(channel);
+    view_->setPage(page_);
+    // Every load of about:blank begins a new page: the objects of the page before go.
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] { activeX_->objects().releaseAll(); });
+    connect(page_, &QWebEnginePage::loadFinished, this, &ResultPageView::documentComplete);
+}
+
+ResultPageView::~ResultPageView()
+{
+    // A page ends before its profile (the view, ending first, has let it go).
+    delete page_;
 }
 
 void ResultPageView::navigateToBlank() { view_->load(QUrl(QStringLiteral("about:blank"))); }
@@ -20,7 +46,7 @@ void ResultPageView::clearBodyBorder()
     run(QStringLiteral("if (document.body && document.body.style) document.body.style.border = 'none';"));
 }
 
-void ResultPageView::run(const QString& script) { view_->page()->runJavaScript(script); }
+void ResultPageView::run(const QString& script) { page_->runJavaScript(script); }
 
 QString javaScriptString(std::u16string_view text)
 {
