@@ -1,6 +1,7 @@
 #include "resultpageview.h"
 
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -23,9 +24,13 @@ ResultPageView::ResultPageView(QWebEngineView* view, const QString& programFolde
     channel->registerObject(QStringLiteral("activeX"), activeX_);
     page_->setWebChannel(channel);
     view_->setPage(page_);
-    // Every load of about:blank begins a new page: the objects of the page before go.
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { activeX_->objects().releaseAll(); });
-    connect(page_, &QWebEnginePage::loadFinished, this, &ResultPageView::documentComplete);
+    // Every load of about:blank begins a new page: the objects of the page before go. A refused
+    // navigation also reports a load, which ends where it began and completes no document.
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
+        if (load.url() != QUrl(QStringLiteral("about:blank"))) return;
+        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) activeX_->objects().releaseAll();
+        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus) emit documentComplete();
+    });
 }
 
 ResultPageView::~ResultPageView()
