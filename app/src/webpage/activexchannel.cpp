@@ -9,14 +9,11 @@ namespace {
 
 QJsonObject failure(const std::string& text) { return {{QStringLiteral("error"), QString::fromStdString(text)}}; }
 
-std::u16string units(const QString& text) { return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
-
 QJsonValue toJson(const webpage::ScriptValue& value)
 {
     if (const bool* flag = std::get_if<bool>(&value)) return *flag;
     if (const double* number = std::get_if<double>(&value)) return *number;
-    if (const auto* text = std::get_if<std::u16string>(&value))
-        return QString::fromUtf16(text->data(), static_cast<qsizetype>(text->size()));
+    if (const auto* text = std::get_if<std::u16string>(&value)) return QString::fromStdU16String(*text);
     return QJsonValue::Null;
 }
 
@@ -62,7 +59,7 @@ Object.defineProperty(window, "ActiveXObject", {value: ActiveXObject});
 QJsonObject ActiveXChannel::create(const QJsonValue& progId)
 {
     if (!progId.isString()) return failure("ActiveXObject: the class name must be a text");
-    const webpage::PageObjects::Created created = objects_.create(units(progId.toString()));
+    const webpage::PageObjects::Created created = objects_.create(progId.toString().toStdU16String());
     if (!created.error.empty()) return failure(created.error);
     return {{QStringLiteral("handle"), created.handle}};
 }
@@ -83,12 +80,12 @@ QJsonObject ActiveXChannel::call(const QJsonValue& handle, const QJsonValue& met
         else if (arg.isDouble())
             values.emplace_back(arg.toDouble());
         else if (arg.isString())
-            values.emplace_back(units(arg.toString()));
+            values.emplace_back(arg.toString().toStdU16String());
         else
             return failure("ActiveXObject: argument " + std::to_string(values.size() + 1) +
                            " is an object or a list, which no method takes here");
     }
-    const webpage::PageObjects::Answer answer = objects_.call(handle.toDouble(), units(method.toString()), values);
+    const webpage::PageObjects::Answer answer = objects_.call(handle.toDouble(), method.toString().toStdU16String(), values);
     if (!answer.error.empty()) return failure(answer.error);
     return {{QStringLiteral("value"), toJson(answer.value)}};
 }
