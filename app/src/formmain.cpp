@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QPointer>
 #include <QScreen>
 #include <QWebEngineView>
+
+#include <platform/paths.h>
 
 #include "webpage/resultpageview.h"
 #include "webpage/wordlinkbase.h"
@@ -74,7 +77,7 @@ void TFormMain::createComponents()
         widget->setFont(font);
     }
 
-    ResultPage = new ResultPageView(CppWebBrowser1);
+    ResultPage = new ResultPageView(CppWebBrowser1, QFile::decodeName(platform::programHostDir().c_str()));
     WordLinkBase = webpage::wordLinkBase();
 
     PopupMenu1 = new PopupMenu(this);

@@ -1,6 +1,7 @@
 #include <platform/com/variant.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -17,6 +18,7 @@ bool knownType(VARTYPE vt)
     case VT_EMPTY:
     case VT_I2:
     case VT_I4:
+    case VT_R8:
     case VT_BSTR:
     case VT_DISPATCH:
     case VT_ERROR:
@@ -74,6 +76,13 @@ HRESULT toInteger(const VARIANT& value, int64_t& number)
     case VT_I4: number = value.lVal; return S_OK;
     case VT_BOOL: number = value.boolVal ? VARIANT_TRUE : VARIANT_FALSE; return S_OK;
     case VT_BSTR: return parseInteger(bstrView(value.bstrVal), number);
+    case VT_R8: {
+        // Beyond ±2^62 no integer type fits anyway; NaN fails the comparison too.
+        const double rounded = std::nearbyint(value.dblVal);
+        if (!(std::fabs(rounded) < 0x1p62)) return DISP_E_OVERFLOW;
+        number = static_cast<int64_t>(rounded);
+        return S_OK;
+    }
     default: return DISP_E_TYPEMISMATCH;
     }
 }
@@ -105,6 +114,19 @@ HRESULT fromInteger(int64_t number, VARTYPE type, VARIANT& out)
     default:
         return DISP_E_TYPEMISMATCH;
     }
+}
+
+// The shortest decimal text that reads back as the same double.
+HRESULT doubleText(double number, VARIANT& out)
+{
+    char digits[32];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    if (error != std::errc()) return DISP_E_TYPEMISMATCH;
+    std::u16string text(digits, end);
+    BSTR bstr = sysAllocString(std::u16string_view(text));
+    if (!bstr) return E_OUTOFMEMORY;
+    out = makeBstr(bstr);
+    return S_OK;
 }
 
 }  // namespace
@@ -153,6 +175,10 @@ HRESULT changeType(VARIANT& dst, const VARIANT& src, VARTYPE type)
         hr = variantCopy(converted, value);
     } else if (value.vt == VT_BOOL && type == VT_BSTR) {
         hr = DISP_E_TYPEMISMATCH;
+    } else if (type == VT_R8) {
+        hr = DISP_E_TYPEMISMATCH;
+    } else if (value.vt == VT_R8 && type == VT_BSTR) {
+        hr = doubleText(value.dblVal, converted);
     } else if (value.vt == VT_EMPTY && type == VT_BSTR) {
         converted = makeBstr(sysAllocString(u""));
         hr = converted.bstrVal ? S_OK : E_OUTOFMEMORY;
@@ -181,6 +207,14 @@ VARIANT makeI2(int16_t value)
     VARIANT v;
     v.vt = VT_I2;
     v.iVal = value;
+    return v;
+}
+
+VARIANT makeR8(double value)
+{
+    VARIANT v;
+    v.vt = VT_R8;
+    v.dblVal = value;
     return v;
 }
 

@@ -121,9 +121,13 @@ std::optional<LoadError> loadDataFiles(DictionaryData& data, std::u16string exeD
 
 std::u16string pageExeDir(std::string_view programHostDir)
 {
-    // A file address: every byte that could end the attribute or the address is escaped.
+    // Every byte that could end the attribute or the address is escaped.
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::u16string address = u"file://";
+    std::u16string address;
+    for (std::string_view part : {std::string_view(ProgramFolderScheme), std::string_view("://"),
+                                  std::string_view(ProgramFolderHost)})
+        address.append(part.begin(), part.end());
+    if (programHostDir.empty() || programHostDir.front() != '/') address += u'/';
     for (unsigned char c : programHostDir) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '/' || c == '-' || c == '_' || c == '.' || c == '~';

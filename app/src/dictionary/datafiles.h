@@ -61,7 +61,12 @@ std::optional<LoadError> loadCharacterList(DictionaryData& data);
 // files are in place.
 std::optional<LoadError> loadDataFiles(DictionaryData& data, std::u16string exeDir);
 
-// The program's folder in the form the result page loads files from (ends with a separator).
+// The scheme and host of the addresses through which the result page loads the program's files.
+inline constexpr char ProgramFolderScheme[] = "zuvdex";
+inline constexpr char ProgramFolderHost[] = "program";
+
+// The program's folder in the form the result page loads files from: "zuvdex://program" and the
+// folder's absolute path, escaped, with a trailing "/" ("\" after it reads as "/" as well).
 std::u16string pageExeDir(std::string_view programHostDir);
 
 }  // namespace dictionary

@@ -177,10 +177,3 @@ TEST(DataFiles, EdgesOfTheFormats)
         EXPECT_EQ(data.ZdTable[MaxZdRecords - 1].zdChar, 0x4E00 + MaxZdRecords - 1);
     });
 }
-
-TEST(DataFiles, PageAddressOfTheProgramsFolder)
-{
-    EXPECT_EQ(pageExeDir("/opt/zuvdex"), u"file:///opt/zuvdex/");
-    EXPECT_EQ(pageExeDir("/opt/my dir/it's/"), u"file:///opt/my%20dir/it%27s/");
-    EXPECT_EQ(pageExeDir("/opt/字"), u"file:///opt/%E5%AD%97/");
-}

@@ -1,6 +1,7 @@
 // GUID text, BSTR layout and VARIANT conversions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -174,6 +175,13 @@ TEST(Variant, ChangeTypeConvertsAsAutomationDoes)
         {"number by reference to text", makeI4Ref(&referencedNumber), VT_BSTR, S_OK, u"3"},
         {"null reference", nullReference, VT_I4, E_POINTER, u""},
         {"error code to number", error, VT_I4, DISP_E_TYPEMISMATCH, u""},
+        {"double rounds to the nearest", makeR8(2.6), VT_I4, S_OK, u"3"},
+        {"double's halves round to even", makeR8(2.5), VT_I2, S_OK, u"2"},
+        {"negative double's halves too", makeR8(-3.5), VT_I4, S_OK, u"-4"},
+        {"double beyond 32 bits", makeR8(4294967296.0), VT_I4, DISP_E_OVERFLOW, u""},
+        {"double that is not a number", makeR8(std::nan("")), VT_I4, DISP_E_OVERFLOW, u""},
+        {"double to its shortest text", makeR8(0.1), VT_BSTR, S_OK, u"0.1"},
+        {"number to double", makeI4(1), VT_R8, DISP_E_TYPEMISMATCH, u""},
         {"unknown source type", badType, VT_I4, DISP_E_BADVARTYPE, u""},
         {"unknown target type", makeI4(1), 0x7777, DISP_E_BADVARTYPE, u""},
     };

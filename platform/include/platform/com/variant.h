@@ -1,6 +1,7 @@
 #pragma once
 // VARIANT for the automation types that our objects exchange: empty, 16- and 32-bit integers,
-// BSTR, boolean, dispatch pointers, error codes, and references to a BSTR or a 32-bit integer.
+// doubles, BSTR, boolean, dispatch pointers, error codes, and references to a BSTR or a 32-bit
+// integer.
 #include <cstdint>
 
 #include "bstr.h"
@@ -18,6 +19,7 @@ inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 inline constexpr VARTYPE VT_EMPTY = 0;
 inline constexpr VARTYPE VT_I2 = 2;
 inline constexpr VARTYPE VT_I4 = 3;
+inline constexpr VARTYPE VT_R8 = 5;
 inline constexpr VARTYPE VT_BSTR = 8;
 inline constexpr VARTYPE VT_DISPATCH = 9;
 inline constexpr VARTYPE VT_ERROR = 10;
@@ -32,6 +34,7 @@ struct VARIANT {
     union {
         int16_t iVal;
         int32_t lVal;
+        double dblVal;
         VARIANT_BOOL boolVal;
         HRESULT scode;
         BSTR bstrVal;
@@ -51,7 +54,9 @@ HRESULT variantClear(VARIANT& v);
 HRESULT variantCopy(VARIANT& dst, const VARIANT& src);
 // dst (cleared first) becomes src converted to type (VT_I2, VT_I4, VT_BSTR or VT_BOOL), in the
 // manner of automation: a reference is read through, numbers and booleans convert to each other
-// (true is -1), numbers to and from decimal text, empty to 0, "" or false.
+// (true is -1), numbers to and from decimal text, empty to 0, "" or false. A double converts to
+// the integer types rounded to the nearest (halves to even) and to its shortest decimal text;
+// nothing converts to a double (no method of ours takes one).
 // DISP_E_TYPEMISMATCH when there is no such conversion, DISP_E_OVERFLOW when the value does not
 // fit, DISP_E_BADVARTYPE for an unknown type.
 HRESULT changeType(VARIANT& dst, const VARIANT& src, VARTYPE type);
@@ -59,6 +64,7 @@ HRESULT changeType(VARIANT& dst, const VARIANT& src, VARTYPE type);
 // Variant constructors for callers that build argument lists.
 VARIANT makeI4(int32_t value);
 VARIANT makeI2(int16_t value);
+VARIANT makeR8(double value);
 VARIANT makeBool(bool value);
 // Takes ownership of text.
 VARIANT makeBstr(BSTR text);
