@@ -14,7 +14,10 @@
 
 #include <testsupport.h>
 
+#include <QWebEngineView>
+
 #include "appsupport.h"
+#include "formmain.h"
 #include "startup/environment.h"
 #include "x11/x11windows.h"
 
@@ -264,6 +267,47 @@ TEST_F(Session, WaylandWithoutAnyXDisplayStartsWithCaptureOff)
     const std::vector<std::string> lines = linesWithin(*program, 1000ms);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(startup::NoCaptureNotice)), 1) << testing::PrintToString(lines);
     EXPECT_FALSE(program->wait(0ms)) << "the program ended";
+}
+
+TEST_F(Session, WaylandWithoutAnyXDisplayLooksCharactersUp)
+{
+    HeadlessWeston weston;
+    ASSERT_TRUE(weston.ready()) << "weston did not start";
+    testsupport::TempDir folder;
+    writeDictionaryFiles(folder.path());
+    const std::vector<std::string> session = weston.sessionEnv();
+    auto child = testsupport::runInChild(
+        [&] {
+            for (const std::string& variable : session) putenv(strdup(variable.c_str()));
+            unsetenv("DISPLAY");
+            setenv("QT_QPA_PLATFORM", "wayland", 1);
+            auto application = makeApplication();
+            EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+            testsupport::RecordedBoxes boxes;
+            TFormMain form;
+            form.show();
+            // The first entry is looked up at showing, and its page is written.
+            EXPECT_EQ(form.LastQuery, u"学");
+            EXPECT_EQ(form.CodeLine.view(), u" 90    /  9040 ");
+            QString html;
+            EXPECT_TRUE(processEventsUntil(
+                [&] {
+                    if (!form.CppWebBrowser1) return false;
+                    bool done = false;
+                    form.CppWebBrowser1->page()->toHtml([&](const QString& text) {
+                        html = text;
+                        done = true;
+                    });
+                    processEventsUntil([&] { return done; }, 2s);
+                    return html.contains(QStringLiteral("Zuvan码： 90    /  9040 "));
+                },
+                20s))
+                << html.toStdString();
+            EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        folder.path());
+    EXPECT_EQ(child.exitCode, 0) << child.output;
 }
 
 }  // namespace
