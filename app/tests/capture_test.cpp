@@ -20,17 +20,7 @@ using testsupport::runInChild;
 
 namespace {
 
-class Capture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        desktop_ = new PrivateDesktop;
-        writeDictionaryFiles(".");
-    }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* Capture::desktop_ = nullptr;
+class Capture : public DesktopSuite {};
 
 int childVerdict() { return ::testing::Test::HasFailure() ? 1 : 0; }
 

@@ -22,13 +22,7 @@ namespace zd = zuvdata::dictionary;
 
 namespace {
 
-class DictionaryView : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* DictionaryView::desktop_ = nullptr;
+class DictionaryView : public DesktopSuite {};
 
 std::string gbk(std::u16string_view text) { return platform::fromUtf16(text, platform::CodePageGbk); }
 

@@ -25,13 +25,7 @@ namespace {
 // Moves the pointer as a mouse would, so that the capture control sees the motion.
 void pointAt(QPoint point) { movePointer(point.x(), point.y()); }
 
-class EndToEnd : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* EndToEnd::desktop_ = nullptr;
+class EndToEnd : public DesktopSuite {};
 
 // What the application handed the word window for its last capture.
 struct Handed {

@@ -32,17 +32,7 @@ namespace {
 
 const std::u16string Sample = u"我们学习汉字";
 
-class CaptureOnDesktop : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        desktop_ = new PrivateDesktop;
-        writeDictionaryFiles(".");
-    }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* CaptureOnDesktop::desktop_ = nullptr;
+class CaptureOnDesktop : public DesktopSuite {};
 
 }  // namespace
 

@@ -33,15 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ResultPageTest : public ::testing::Test {
+class ResultPageTest : public DesktopSuite {
 protected:
     static void SetUpTestSuite()
     {
-        desktop_ = new PrivateDesktop;
+        DesktopSuite::SetUpTestSuite();
         mirrorPageFiles();
     }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
 
     // The page loads the program's files from the folder of the program that runs: this test
     // program's own. It gets the stage's sound icon and pictures, as links to the same files.
@@ -61,7 +59,6 @@ protected:
             mirror(picture.path(), here / "tif" / picture.path().filename());
     }
 };
-PrivateDesktop* ResultPageTest::desktop_ = nullptr;
 
 // The page's console messages (Qt WebEngine logs them under the category "js").
 std::vector<std::string> consoleMessages;

@@ -19,13 +19,7 @@ using namespace apptest;
 
 namespace {
 
-class SampleDictionary : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* SampleDictionary::desktop_ = nullptr;
+class SampleDictionary : public DesktopSuite {};
 
 QString pageHtml(TFormMain& form)
 {

@@ -17,13 +17,7 @@ using namespace apptest;
 
 namespace {
 
-class SearchViewEndToEnd : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* SearchViewEndToEnd::desktop_ = nullptr;
+class SearchViewEndToEnd : public DesktopSuite {};
 
 std::u16string found;
 uint8_t keepFound(const FindHzResult* list)

@@ -16,17 +16,7 @@ using testsupport::runInChild;
 
 namespace {
 
-class SearchView : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        desktop_ = new PrivateDesktop;
-        writeDictionaryFiles(".");
-    }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* SearchView::desktop_ = nullptr;
+class SearchView : public DesktopSuite {};
 
 template <typename Scenario>
 void runScenario(Scenario scenario)

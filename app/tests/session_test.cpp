@@ -190,13 +190,7 @@ bool showsMainWindowAccessibly(pid_t pid)
         40s);
 }
 
-class Session : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { desktop_ = new PrivateDesktop; }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* Session::desktop_ = nullptr;
+class Session : public DesktopSuite {};
 
 TEST_F(Session, StartedDirectlyReachesTheMainWindowWithAnAsciiClass)
 {

@@ -19,17 +19,7 @@ using testsupport::runInChild;
 
 namespace {
 
-class Startup : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        desktop_ = new PrivateDesktop;
-        writeDictionaryFiles(".");
-    }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* Startup::desktop_ = nullptr;
+class Startup : public DesktopSuite {};
 
 int childVerdict() { return ::testing::Test::HasFailure() ? 1 : 0; }
 

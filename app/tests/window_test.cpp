@@ -25,17 +25,7 @@ using testsupport::runInChild;
 
 namespace {
 
-class Window : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        desktop_ = new PrivateDesktop;
-        writeDictionaryFiles(".");
-    }
-    static void TearDownTestSuite() { delete desktop_; }
-    static PrivateDesktop* desktop_;
-};
-PrivateDesktop* Window::desktop_ = nullptr;
+class Window : public DesktopSuite {};
 
 template <typename Scenario>
 void runScenario(Scenario scenario, const std::string& workDir = {})

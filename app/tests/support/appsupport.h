@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the application's tests: a Qt application for a scenario, the stand-in libraries'
 // records, stages assembled for the real program, and what a running program shows on screen.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPoint>
 
@@ -58,6 +60,21 @@ GtkTextWindow showTextWindow(const std::vector<std::string>& argv, std::vector<s
 // 学 (9040) and 习 (1730), the characters that the stand-in code book knows, and the dictionary
 // an entry of 学.
 void writeDictionaryFiles(const std::string& dir);
+
+// A suite of tests on the private desktop, which lives while the suite runs; the working
+// directory gets the small dictionary files that every main window reads at creation.
+class DesktopSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        desktop_ = std::make_unique<PrivateDesktop>();
+        writeDictionaryFiles(".");
+    }
+    static void TearDownTestSuite() { desktop_.reset(); }
+
+private:
+    static inline std::unique_ptr<PrivateDesktop> desktop_;
+};
 
 // Folder of the stand-in libraries (the test programs' own) and of their variants (variants/).
 std::string stubDir();
