@@ -152,6 +152,13 @@ void registrySeeds()
                    platform::RegistryValue::number(0x20));
     store.createKey(Hive::CurrentUser, "Software\\Zuvdex\\Empty");
     seed("registry", "stage", bytesOf(store.serialize()));
+    // A store near the 64 KB that the target reads, so that costs growing with the size show.
+    for (int i = 0; store.serialize().size() < 60000; ++i) {
+        const std::string key = "SOFTWARE\\Classes\\Zuvdex.Entry" + std::to_string(i % 40) + "\\Shell\\" + std::to_string(i);
+        store.setValue(Hive::LocalMachine, key, "Name" + std::to_string(i), platform::RegistryValue::string("value \\ \"" + std::to_string(i)));
+        store.setValue(Hive::LocalMachine, key, "", platform::RegistryValue::number(static_cast<uint32_t>(i)));
+    }
+    seed("registry", "large", bytesOf(store.serialize()));
 }
 
 void wordWindowSeeds()
