@@ -111,6 +111,11 @@ void codeBookSeeds()
     seed("user_dictionary_file", "narrow", joinParts({narrowQuery, narrowList}));
     seed("user_dictionary_file", "wide", joinParts({wideQuery, wideList}));
     seed("user_dictionary_file", "english", joinParts({englishQuery, wideList}));
+    // A narrow word padded with NULs, which once matched past the end of a shorter text.
+    const Bytes paddedList = cb::writeUserDictionary({{"4071", cb::narrowWord(u"电子", 936) + std::string(6, '\0')}});
+    const Bytes paddedQuery = prefixed({1, 0x01, 0x08}, u"电子");
+    seed("user_dictionary_file", "nul-padded-word", joinParts({paddedQuery, paddedList}));
+    seed("user_dictionary_section", "nul-padded-word", joinParts({paddedQuery, paddedList}));
     Bytes narrowSection = narrowList;
     narrowSection.resize(narrowSection.size() + 64, 0);
     seed("user_dictionary_section", "narrow", joinParts({narrowQuery, narrowSection}));
