@@ -20,9 +20,8 @@ run() {
   local name=$1 options=()
   mkdir -p "$build/corpus/$name" "$build/crashes"
   [ -f "fuzz/dict/$name.dict" ] && options+=("-dict=fuzz/dict/$name.dict")
-  # The registry store is fuzzed with texts up to 64 KB, so that costs growing with the size
-  # show; a deep key written back repeats its full name per level, which may take seconds.
-  [ "$name" = registry ] && options+=(-max_len=65536 -len_control=0 -timeout=30)
+  # The registry store is fuzzed with texts up to 64 KB, so that costs growing with the size show.
+  [ "$name" = registry ] && options+=(-max_len=65536 -len_control=0)
   echo "== fuzz $name for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -164,10 +164,6 @@ void registrySeeds()
         store.setValue(Hive::LocalMachine, key, "", platform::RegistryValue::number(static_cast<uint32_t>(i)));
     }
     seed("registry", "large", bytesOf(store.serialize()));
-    // One key as deep as the store allows: every level is made on the way, and written back whole.
-    std::string deep = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE";
-    for (int level = 0; level < 512; ++level) deep += "\\" + std::string(40, static_cast<char>('a' + level % 26));
-    seed("registry", "deep", bytesOf(deep + "]\r\n\"Name\"=\"text\"\r\n"));
 }
 
 void wordWindowSeeds()

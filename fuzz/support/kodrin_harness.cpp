@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <kodrin.h>
 #include <platform/file.h>
@@ -190,9 +191,6 @@ void cornerSearch(const CornerQuery& query)
     });
 }
 
-}  // namespace fuzz
-
-namespace fuzz {
 
 void lookUpInUserDictionary(Params& params, const Bytes& section)
 {

@@ -54,14 +54,10 @@ struct CornerQuery {
 // FindHz with four digit bytes; the sink reads the whole list.
 void cornerSearch(const CornerQuery& query);
 
-}  // namespace fuzz
-
-namespace fuzz {
-
-// The user-dictionary lookups over a list that a section holds: with the main and the ISO
-// dictionary (Tradion 1 and 0) in the narrow and wide forms, the character lookup of each of the
-// text's first units and the word lookup of the text. Query: the mode (byte: Tradion bit 0,
-// English edition bit 1), the query flags (u16), the text (UTF-16LE).
+// The user-dictionary lookups over the list that a section holds: the character lookup of each
+// of the text's first units and the word lookup of the text. Query: the mode (byte: Tradion bit
+// 0, which picks the main or the ISO dictionary; English edition bit 1, which with Tradion 1
+// picks wide words over narrow ones), the query flags (u16), the text (UTF-16LE).
 void lookUpInUserDictionary(Params& params, const Bytes& section);
 
 }  // namespace fuzz
