@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and builds as run.sh does, then runs every test: the whole suite (GUI tests under
-# Xvfb) and, in a second build with AddressSanitizer and UndefinedBehaviorSanitizer, every
-# test that needs no display.
+# Xvfb), in a second build with AddressSanitizer and UndefinedBehaviorSanitizer every test that
+# needs no display, and in a third (clang) every fuzz target over its corpus and for 10 s.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -17,3 +17,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+
+echo "== fuzz targets: their corpora, then 10 s each"
+./scripts/fuzz.sh all 10

@@ -35,8 +35,9 @@ std::optional<SoundExtent> findSound(std::span<const uint8_t> index, std::string
         const size_t recordBytes = IndexHeaderBytes + nameLength + 1;
         if (index.size() - at < recordBytes) break;
         const uint32_t end = read32(&index[at + 1]);
-        if (nameLength == key.size() && std::memcmp(&index[at + IndexHeaderBytes], key.data(), key.size()) == 0)
-            return SoundExtent{start, end};
+        // A view comparison: an empty key may have no data pointer at all.
+        const std::string_view name(reinterpret_cast<const char*>(&index[at + IndexHeaderBytes]), nameLength);
+        if (name == key) return SoundExtent{start, end};
         start = end;
         at += recordBytes;
     }

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build and tests
   cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets (clang with libFuzzer)
+  clang libclang-rt-14-dev
   # MP3 fixtures of the sound tests
   libmp3lame-dev
   # platform layer

@@ -40,7 +40,7 @@ bool wordBegins(const char16_t* text, const uint8_t* chars, size_t length)
 BookWord longestBookWord(const char16_t* text)
 {
     BookWord best;
-    const std::span<const uint8_t> book = bytesOf(CiBook);
+    const FileBytes book = CiBook;
     if (book.empty()) return best;
     const uint32_t entry = load32(book.data() + CiBookLayout.indexOffset + 4 * static_cast<size_t>(HzIndex(text[0])));
     const uint64_t bucket = CiBookLayout.areaStart + static_cast<uint64_t>(entry);

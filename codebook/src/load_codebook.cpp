@@ -29,8 +29,11 @@ std::optional<File> SimallFile;
 std::optional<platform::NamedSection> SimallSection;
 std::optional<MappedView> SimallView;
 std::optional<File> CiBookFile;
+std::optional<MappedView> CiBookView;
 std::optional<File> CiPinyinBookFile;
+std::optional<MappedView> CiPinyinBookView;
 std::optional<File> PinyinMapFile;
+std::optional<MappedView> PinyinMapView;
 
 // Both books keep indexOffset at byte 12 and indexSize at byte 32; the character book its
 // areaSize at byte 36.
@@ -94,7 +97,8 @@ bool readWhole(const char* name, std::vector<uint8_t>& table, const char16_t* op
     return true;
 }
 
-bool mapWhole(const char* name, std::optional<File>& file, std::optional<MappedView>& view, const char16_t* message)
+bool mapWhole(const char* name, std::optional<File>& file, std::optional<MappedView>& view, FileBytes& bytes,
+              const char16_t* message)
 {
     file = File::open(name, FileAccess::Read);
     if (file) view = MappedView::ofFile(*file, MappedView::Mode::ReadOnly);
@@ -102,23 +106,23 @@ bool mapWhole(const char* name, std::optional<File>& file, std::optional<MappedV
         reportError(message);
         return false;
     }
-    return true;
-}
-
-// The slot index and the area behind it must lie in the book. The character book's area is
-// areaSize bytes long; the word book's runs to the end of the file.
-bool layoutFits(const uint8_t* book, size_t size, bool withAreaSize, BookLayout& layout)
-{
-    if (size < AreaSizeField + 4) return false;
-    const uint64_t indexOffset = load32(book + IndexOffsetField);
-    const uint64_t areaStart = indexOffset + load32(book + IndexSizeField);
-    const uint64_t areaEnd = withAreaSize ? areaStart + load32(book + AreaSizeField) : size;
-    if (indexOffset + 4ull * SlotCount > size || areaStart > size || areaEnd > size) return false;
-    layout = {static_cast<size_t>(indexOffset), static_cast<size_t>(areaStart), static_cast<size_t>(areaEnd)};
+    bytes = {view->data(), view->size()};
     return true;
 }
 
 }  // namespace
+
+bool layoutFits(FileBytes book, bool withAreaSize, BookLayout& layout)
+{
+    const size_t size = book.size();
+    if (size < AreaSizeField + 4) return false;
+    const uint64_t indexOffset = load32(book.data() + IndexOffsetField);
+    const uint64_t areaStart = indexOffset + load32(book.data() + IndexSizeField);
+    const uint64_t areaEnd = withAreaSize ? areaStart + load32(book.data() + AreaSizeField) : size;
+    if (indexOffset + 4ull * SlotCount > size || areaStart > size || areaEnd > size) return false;
+    layout = {static_cast<size_t>(indexOffset), static_cast<size_t>(areaStart), static_cast<size_t>(areaEnd)};
+    return true;
+}
 
 uint32_t GetInitCodePage() { return EditionCodePage; }
 
@@ -130,7 +134,7 @@ int LoadMaBen()
         return 0;
     if (!readWhole("npy.txt", SyllableTable, u"Could not open npy.txt file.", u"Can not Read npy.txt file.")) return 0;
     if (!readWhole("vaxiZi.ntw", ZiBook, u"Could not open Zi file.", u"Can not Read Zi file.")) return 0;
-    if (!layoutFits(ZiBook.data(), ZiBook.size(), true, ZiBookLayout)) {
+    if (!layoutFits(ZiBook, true, ZiBookLayout)) {
         reportError(u"Can not Read Zi file.");
         return 0;
     }
@@ -142,13 +146,13 @@ int LoadMaBen()
         reportError(u"Could not open cisrm.dat file.");
         return 0;
     }
-    if (!mapWhole("vaxiCi.ntw", CiBookFile, CiBook, u"Could not open Ci file.")) return 0;
-    if (!layoutFits(CiBook->data(), CiBook->size(), false, CiBookLayout)) {
+    if (!mapWhole("vaxiCi.ntw", CiBookFile, CiBookView, CiBook, u"Could not open Ci file.")) return 0;
+    if (!layoutFits(CiBook, false, CiBookLayout)) {
         reportError(u"Could not open Ci file.");
         return 0;
     }
-    if (!mapWhole("vaxiCPY.mpy", CiPinyinBookFile, CiPinyinBook, u"Could not open vaxiCPY.mpy file.")) return 0;
-    if (!mapWhole("map.txt", PinyinMapFile, PinyinMapText, u"Could not open Map file.")) return 0;
+    if (!mapWhole("vaxiCPY.mpy", CiPinyinBookFile, CiPinyinBookView, CiPinyinBook, u"Could not open vaxiCPY.mpy file.")) return 0;
+    if (!mapWhole("map.txt", PinyinMapFile, PinyinMapView, PinyinMapText, u"Could not open Map file.")) return 0;
     return LoadUserDictionaries();
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include <platform/mapping.h>
 #include <platform/registry.h>
 #include <platform/section.h>
 #include <zuvtypes.h>
@@ -47,6 +48,13 @@ Dictionary mainDictionary(LanguageEdition edition)
 // The sections stay held for the life of the process, which keeps them alive for others.
 std::optional<NamedSection> ZdyMainSection;
 std::optional<NamedSection> ZdyIsoSection;
+std::optional<MappedView> ZdyMainView;
+std::optional<MappedView> ZdyIsoView;
+
+FileBytes bytesOf(const std::optional<MappedView>& view)
+{
+    return view ? FileBytes{view->data(), view->size()} : FileBytes{};
+}
 
 // The drive that "ProgramFilesDir" names, such as "C:"; none when the value cannot be read or
 // does not start with a drive.
@@ -108,11 +116,13 @@ int LoadUserDictionaries()
     if (edition == LanguageEdition::Traditional) ZdyIsoSection = NamedSection::openExisting(IsoSectionName);
     EngMode = edition == LanguageEdition::English ? 1 : 0;
 
-    if (ZdyMainSection) ZdyMain = ZdyMainSection->mapView(MappedView::Mode::ReadOnly);
-    else if (!buildDictionary(main, ZdyMainSection, ZdyMain, ZdyMainOk)) return 0;
+    if (ZdyMainSection) ZdyMainView = ZdyMainSection->mapView(MappedView::Mode::ReadOnly);
+    else if (!buildDictionary(main, ZdyMainSection, ZdyMainView, ZdyMainOk)) return 0;
+    ZdyMain = bytesOf(ZdyMainView);
 
-    if (ZdyIsoSection) ZdyIso = ZdyIsoSection->mapView(MappedView::Mode::ReadOnly);
-    else if (!buildDictionary({IsoSectionName, SimplifiedFile}, ZdyIsoSection, ZdyIso, ZdyIsoOk)) return 0;
+    if (ZdyIsoSection) ZdyIsoView = ZdyIsoSection->mapView(MappedView::Mode::ReadOnly);
+    else if (!buildDictionary({IsoSectionName, SimplifiedFile}, ZdyIsoSection, ZdyIsoView, ZdyIsoOk)) return 0;
+    ZdyIso = bytesOf(ZdyIsoView);
     return 1;
 }
 

@@ -4,7 +4,13 @@
 
 #include <platform/file.h>
 
+#include "tables.h"
+
 namespace kodrin {
+
+// Whether a code book's slot index and the area behind it lie in its bytes; fills layout when
+// they do. The character book's area is areaSize bytes long, the word book's runs to its end.
+bool layoutFits(FileBytes book, bool withAreaSize, BookLayout& layout);
 
 // 1 when everything is loaded; 0 on the first failure, after its message where it has one.
 int LoadMaBen();

@@ -21,7 +21,7 @@ uint8_t LoadPYMap()
 {
     PYInitials[0][0] = '\0';
     PYFinals[0][0] = '\0';
-    const std::span<const uint8_t> text = bytesOf(PinyinMapText);
+    const FileBytes text = PinyinMapText;
     size_t pos = 0;
     for (int line = 1; line <= MapLines && pos < text.size(); ++line) {
         const uint8_t* begin = text.data() + pos;

@@ -130,7 +130,7 @@ std::optional<SpecialReadings> specialReadings(const char16_t* text, size_t leng
 {
     if (length <= 1) return std::nullopt;
     const uint32_t offset = load32(reinterpret_cast<const uint8_t*>(text + length + 1));
-    const std::span<const uint8_t> book = bytesOf(CiPinyinBook);
+    const FileBytes book = CiPinyinBook;
     if (offset == 0 || static_cast<uint64_t>(offset) + ReadingPairs > book.size()) return std::nullopt;
     return SpecialReadings{book, offset, load32(book.data() + offset + ReadingMaskField)};
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <platform/file.h>
-#include <platform/mapping.h>
 
 namespace kodrin {
 
@@ -19,6 +18,9 @@ extern uint8_t EngMode;
 extern uint8_t Tradion;
 // The validMask of the record being read; scratch shared by the character lookup and the corner search.
 extern uint32_t CodeMask;
+
+// The mapped files as the readers see them: their bytes. The views behind them stay with the loaders.
+using FileBytes = std::span<const uint8_t>;
 
 // Where a code book's slot index and record (or bucket) area lie in its bytes; loading checks
 // both against the file.
@@ -38,25 +40,19 @@ extern std::vector<uint8_t> ZiSrm;
 extern std::vector<uint8_t> CiIdx;
 extern std::optional<platform::File> CiSrmFile;
 // vaxiCi.ntw and vaxiCPY.mpy, mapped read-only.
-extern std::optional<platform::MappedView> CiBook;
+extern FileBytes CiBook;
 extern BookLayout CiBookLayout;
-extern std::optional<platform::MappedView> CiPinyinBook;
+extern FileBytes CiPinyinBook;
 // ncipy.txt and npy.txt.
 extern std::vector<uint8_t> WordPinyinTable;
 extern std::vector<uint8_t> SyllableTable;
 // map.txt, parsed by LoadPYMap.
-extern std::optional<platform::MappedView> PinyinMapText;
-// The user-dictionary sections; either may be absent. The Ok flags start at 1; 0 switches that
-// dictionary off.
-extern std::optional<platform::MappedView> ZdyMain;
-extern std::optional<platform::MappedView> ZdyIso;
+extern FileBytes PinyinMapText;
+// The user-dictionary sections; either may be absent (empty). The Ok flags start at 1; 0 switches
+// that dictionary off.
+extern FileBytes ZdyMain;
+extern FileBytes ZdyIso;
 extern uint8_t ZdyMainOk;
 extern uint8_t ZdyIsoOk;
-
-inline std::span<const uint8_t> bytesOf(const std::optional<platform::MappedView>& view)
-{
-    if (!view) return {};
-    return {view->data(), view->size()};
-}
 
 }  // namespace kodrin

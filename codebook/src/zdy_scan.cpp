@@ -25,7 +25,7 @@ constexpr size_t NarrowTextBytes = 50;
 
 using List = std::span<const uint8_t>;
 
-List activeList() { return bytesOf(Tradion != 0 ? ZdyMain : ZdyIso); }
+List activeList() { return Tradion != 0 ? ZdyMain : ZdyIso; }
 bool narrowMode() { return Tradion != 0 && EngMode == 0; }
 
 bool crlfAt(List d, size_t at) { return at + 2 <= d.size() && d[at] == CR && d[at + 1] == LF; }
