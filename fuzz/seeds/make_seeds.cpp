@@ -207,6 +207,16 @@ void dictionarySeeds()
     seed("dictionary_files", "guo-xing", fuzz::joinParts({other, list, head, files.zd, files.yx, pictures}));
 }
 
+// The page's messages are read by FuzzedDataProvider: operation numbers and lengths from the
+// input's end, texts from its front. Zeros create the Play class; the other seed names a method.
+void pageSeeds()
+{
+    seed("page_objects", "create", Bytes(32, 0));
+    Bytes call(48, 0);
+    for (size_t i = 0; i < 16; ++i) call[call.size() - 1 - i] = static_cast<uint8_t>(i % 5);
+    seed("page_objects", "create-call", call);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -222,5 +232,6 @@ int main(int argc, char** argv)
     wordWindowSeeds();
     codePageSeeds();
     dictionarySeeds();
+    pageSeeds();
     return 0;
 }
