@@ -1,5 +1,6 @@
-#include "resultpageview.h"
+#include "resultpageweb.h"
 
+#include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -11,7 +12,9 @@
 #include "webpage/programfolderscheme.h"
 #include "webpage/resultwebpage.h"
 
-ResultPageView::ResultPageView(QWebEngineView* view, const QString& programFolder) : QObject(view), view_(view)
+ResultPageWeb::ResultPageWeb(QWebEngineView* view, const QString& programFolder,
+                             std::function<void()> documentComplete)
+    : QObject(view), view_(view)
 {
     ProgramFolderScheme::registerScheme();
     // Off the record: the page keeps nothing on disk.
@@ -26,48 +29,38 @@ ResultPageView::ResultPageView(QWebEngineView* view, const QString& programFolde
     view_->setPage(page_);
     // Every load of about:blank begins a new page: the objects of the page before go. A refused
     // navigation also reports a load, which ends where it began and completes no document.
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
-        if (load.url() != QUrl(QStringLiteral("about:blank"))) return;
-        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) activeX_->objects().releaseAll();
-        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus) emit documentComplete();
-    });
+    connect(page_, &QWebEnginePage::loadingChanged, this,
+            [this, documentComplete = std::move(documentComplete)](const QWebEngineLoadingInfo& load) {
+                if (load.url() != QUrl(QStringLiteral("about:blank"))) return;
+                if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) activeX_->objects().releaseAll();
+                if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus) documentComplete();
+            });
 }
 
-ResultPageView::~ResultPageView()
+ResultPageWeb::~ResultPageWeb()
 {
     // A page ends before its profile (the view, ending first, has let it go).
     delete page_;
 }
 
-void ResultPageView::navigateToBlank() { view_->load(QUrl(QStringLiteral("about:blank"))); }
+QWidget* ResultPageWeb::widget() const { return view_; }
 
-void ResultPageView::write(std::u16string_view text)
+QWebEnginePage* ResultPageWeb::page() const { return page_; }
+
+void ResultPageWeb::navigateToBlank() { view_->load(QUrl(QStringLiteral("about:blank"))); }
+
+void ResultPageWeb::run(const QString& script) { page_->runJavaScript(script); }
+
+extern "C" __attribute__((visibility("default"))) ResultPageEngine* CreateResultPageEngine(
+    QWidget* placeholder, const QString& programFolder, std::function<void()> documentComplete)
 {
-    run(QStringLiteral("document.write(%1);").arg(javaScriptString(text)));
-}
-
-void ResultPageView::clearBodyBorder()
-{
-    run(QStringLiteral("if (document.body && document.body.style) document.body.style.border = 'none';"));
-}
-
-void ResultPageView::run(const QString& script) { page_->runJavaScript(script); }
-
-QString javaScriptString(std::u16string_view text)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    QString literal;
-    literal.reserve(static_cast<qsizetype>(text.size()) + 2);
-    literal += QLatin1Char('"');
-    for (char16_t unit : text) {
-        const bool plain = unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\';
-        if (plain) {
-            literal += QChar(unit);
-        } else {
-            literal += QLatin1String("\\u");
-            for (int shift = 12; shift >= 0; shift -= 4) literal += QLatin1Char(Hex[(unit >> shift) & 15]);
-        }
-    }
-    literal += QLatin1Char('"');
-    return literal;
+    auto* view = new QWebEngineView(placeholder);
+    // The page first: showing a view without one starts the engine on a default page, too late
+    // for the page's own scheme.
+    auto* engine = new ResultPageWeb(view, programFolder, std::move(documentComplete));
+    auto* layout = new QVBoxLayout(placeholder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    view->show();
+    return engine;
 }

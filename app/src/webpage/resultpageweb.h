@@ -1,44 +1,32 @@
 #pragma once
 // The result page inside the web view: a blank document whose completion the page builder
-// answers by writing the page into it, line by line. The page has a profile of its own, which
-// serves the program's files to it, and the ActiveXObject constructor for its script.
+// answers by writing the page into it. The page has a profile of its own, which serves the
+// program's files to it, and the ActiveXObject constructor for its script.
 #include <QObject>
 
-#include <string_view>
+#include "webpage/resultpageengine.h"
 
-class ActiveXChannel;
 class QWebEngineProfile;
-class QWebEngineView;
 class ResultWebPage;
 
-class ResultPageView : public QObject {
+class ResultPageWeb : public QObject, public ResultPageEngine {
     Q_OBJECT
 public:
     // programFolder: the folder whose files the page may load (the program's own).
-    ResultPageView(QWebEngineView* view, const QString& programFolder);
-    ~ResultPageView() override;
+    ResultPageWeb(QWebEngineView* view, const QString& programFolder, std::function<void()> documentComplete);
+    ~ResultPageWeb() override;
 
-    // Loads about:blank; documentComplete follows once it has loaded (once per load: the writes
-    // into the loaded document raise no further completion).
-    void navigateToBlank();
-    // One document.write of text into the current document, after every earlier one.
-    void write(std::u16string_view text);
-    // The body's border style becomes "none".
-    void clearBodyBorder();
+    QWebEngineView* view() const override { return view_; }
+    QWidget* widget() const override;
+    QWebEnginePage* page() const override;
+    ActiveXChannel* activeX() const override { return activeX_; }
 
-    ResultWebPage* page() const { return page_; }
-    ActiveXChannel* activeX() const { return activeX_; }
-
-signals:
-    void documentComplete();
+    void navigateToBlank() override;
+    void run(const QString& script) override;
 
 private:
-    void run(const QString& script);
     QWebEngineView* view_;
     QWebEngineProfile* profile_;
     ResultWebPage* page_;
     ActiveXChannel* activeX_;
 };
-
-// A JavaScript string literal holding text exactly.
-QString javaScriptString(std::u16string_view text);
