@@ -79,7 +79,8 @@ void TFormMain::createComponents()
         widget->setFont(font);
     }
 
-    ResultPage = new ResultPageView(CppWebBrowser1Placeholder, QFile::decodeName(platform::programHostDir().c_str()), this);
+    ResultPage =
+        new ResultPageView(CppWebBrowser1Placeholder, QFile::decodeName(platform::programHostDir().c_str()), this);
     WordLinkBase = webpage::wordLinkBase();
 
     PopupMenu1 = new PopupMenu(this);

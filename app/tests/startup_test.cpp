@@ -186,7 +186,15 @@ TEST_F(Startup, SecondCopyShowsARealBoxAndLeavesTheFirstRunning)
     auto first = stage.start(space);
     ASSERT_TRUE(waitForWindow(first->pid(), "Zuvan码电子字典", 30s)) << "the first copy shows no main window";
 
+    // The first copy's web engine comes after its window, and draws without a GL driver.
+    const std::string webEngine = std::string("libQt6WebEngineCore.so.") + QT_VERSION_STR;
+    EXPECT_TRUE(waitFor([&] { return hasMapped(first->pid(), webEngine); }, 30s));
+    EXPECT_FALSE(hasMapped(first->pid(), "swrast_dri.so"));
+
+    // The second copy shows its box before anything of the web engine is loaded.
     auto second = stage.start(space);
+    ASSERT_TRUE(waitForWindow(second->pid(), "提示", 30s));
+    EXPECT_FALSE(hasMapped(second->pid(), webEngine));
     answerBox(second->pid(), "提示", "Zuvan码电子字典已经运行!");
     EXPECT_EQ(second->wait(10s), 0);
     EXPECT_FALSE(first->wait(0ms)) << "the first copy ended";

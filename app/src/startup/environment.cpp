@@ -132,8 +132,10 @@ void withoutExpectedGraphicsWarnings(QtMsgType type, const QMessageLogContext& c
 
 void applyGraphics(const Plan& plan)
 {
-    if (plan.xcbGlIntegration && !nextMessageHandler) nextMessageHandler = qInstallMessageHandler(withoutExpectedGraphicsWarnings);
-    if (plan.xcbGlIntegration) ::setenv("QT_XCB_GL_INTEGRATION", plan.xcbGlIntegration->c_str(), 1);
+    if (plan.xcbGlIntegration) {
+        ::setenv("QT_XCB_GL_INTEGRATION", plan.xcbGlIntegration->c_str(), 1);
+        if (!nextMessageHandler) nextMessageHandler = qInstallMessageHandler(withoutExpectedGraphicsWarnings);
+    }
     if (plan.quickBackend) ::setenv("QT_QUICK_BACKEND", plan.quickBackend->c_str(), 1);
     // The web engine comes from a module loaded later, and it needs the application's shared
     // graphics context object (it crashes without one, even when drawing in software). Without

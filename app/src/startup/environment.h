@@ -1,8 +1,8 @@
 #pragma once
 // Decisions about the process environment, taken before the application object exists: which
 // Qt platform to run on, whether screen-text capture can work, how the web engine starts and
-// draws, and where the runtime files go. Planning is separate from reading and applying, so that the
-// decisions are tested on their own.
+// draws, and where the runtime files go. Planning is separate from reading and applying, so that
+// the decisions are tested on their own.
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +22,13 @@ struct Environment {
 };
 
 struct Plan {
-    std::optional<std::string> qtPlatform;     // QT_QPA_PLATFORM to set
-    std::optional<std::string> chromiumFlags;  // QTWEBENGINE_CHROMIUM_FLAGS to set
+    std::optional<std::string> qtPlatform;        // QT_QPA_PLATFORM to set
+    std::optional<std::string> chromiumFlags;     // QTWEBENGINE_CHROMIUM_FLAGS to set
     std::optional<std::string> xcbGlIntegration;  // QT_XCB_GL_INTEGRATION to set
     std::optional<std::string> quickBackend;      // QT_QUICK_BACKEND to set
-    bool privateRuntimeDir = false;            // make one and point XDG_RUNTIME_DIR at it
+    bool privateRuntimeDir = false;               // make one and point XDG_RUNTIME_DIR at it
     bool captureAvailable = true;
-    std::vector<std::string> notices;          // one line each on standard error
+    std::vector<std::string> notices;             // one line each on standard error
 };
 
 inline constexpr const char* RootNotice = "Zuvdex: running as root, so the web engine's sandbox is switched off";
