@@ -27,8 +27,6 @@ int zuvdexMain(int argc, char** argv, const platform::MessageBoxPresenter& prese
     const startup::Plan plan = startup::planStartup(startup::readEnvironment());
     startup::applyPlan(plan);
 
-    // The web view shares its graphics context with the widgets: asked before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // Boxes shown while the main window sits in the notification area must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QScreen>
-#include <QWebEngineView>
 
 #include <platform/paths.h>
 
@@ -68,6 +67,9 @@ TFormMain::~TFormMain()
 void TFormMain::createComponents()
 {
     ListView1->setWrapping(true);  // list style: captions in columns
+    // The whole character list laid out at once holds the window's first showing some 110 ms;
+    // in batches it is laid out from the event loop, the window already on screen.
+    ListBox1->setLayoutMode(QListView::Batched);
     // The layout's font heights are pixel heights, for its fixed pixel layout.
     const std::pair<QWidget*, int> fontHeights[] = {{EditHZ, 16}, {ListBox1, 16},    {Edit1, 56},
                                                     {LabelHZ, 128}, {LabelHZInfo, 16}, {ListView1, 19}};
@@ -77,7 +79,8 @@ void TFormMain::createComponents()
         widget->setFont(font);
     }
 
-    ResultPage = new ResultPageView(CppWebBrowser1, QFile::decodeName(platform::programHostDir().c_str()));
+    ResultPage =
+        new ResultPageView(CppWebBrowser1Placeholder, QFile::decodeName(platform::programHostDir().c_str()), this);
     WordLinkBase = webpage::wordLinkBase();
 
     PopupMenu1 = new PopupMenu(this);
@@ -99,6 +102,10 @@ void TFormMain::wireEvents()
     connect(ListBox1, &ListBox::clicked, this, &TFormMain::ListBox1Click);
     connect(Image1, &ImageButton::clicked, this, &TFormMain::ButtonQueryClick);
     connect(ButtonQuery, &QPushButton::clicked, this, &TFormMain::ButtonQueryClick);
+    connect(ResultPage, &ResultPageView::engineStarted, this, [this] {
+        CppWebBrowser1 = ResultPage->view();
+        ResultPage->viewWidget()->setObjectName(QStringLiteral("CppWebBrowser1"));
+    });
     connect(ResultPage, &ResultPageView::documentComplete, this, &TFormMain::CppWebBrowser1DocumentComplete);
     connect(Image2, &ImageButton::clicked, this, &TFormMain::Button1Click);
     connect(Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
@@ -149,6 +156,8 @@ void TFormMain::showEvent(QShowEvent* event)
     if (event->spontaneous() || shownOnce_) return;
     shownOnce_ = true;
     centreOnScreen();
+    // The web engine starts once the window is on screen; the first page follows it.
+    ResultPage->startWhenExposed(this);
     FormShow();
 }
 

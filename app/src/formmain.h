@@ -20,6 +20,7 @@
 #include "trayicon.h"
 #include "ui_formmain.h"
 
+class QWebEngineView;
 class ResultPageView;
 
 class TFormMain : public QWidget, public Ui::TFormMain {
@@ -78,8 +79,10 @@ public:
     std::vector<char16_t> QueryBuf;
     // Scheme and host of the online dictionary that the page's word links open.
     std::u16string WordLinkBase;
-    // The result page in CppWebBrowser1.
+    // The result page in CppWebBrowser1, the web view that fills CppWebBrowser1Placeholder once
+    // the web engine has started (null until then).
     ResultPageView* ResultPage = nullptr;
+    QWebEngineView* CppWebBrowser1 = nullptr;
 
     void PrepareCharQuery();
     void PrepareWordCodes(char16_t* word);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
-#include <QWebEngineView>
 
 #include "formmain.h"
 
@@ -36,7 +35,7 @@ bool TFormMain::AppMessage(QObject* receiver, QEvent* event)
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || !CppWebBrowser1->isAncestorOf(widget)) return false;
+    if (!widget || !CppWebBrowser1Placeholder->isAncestorOf(widget)) return false;
     PopupMenu1->popup(QCursor::pos());
     return true;
 }

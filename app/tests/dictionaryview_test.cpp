@@ -62,7 +62,7 @@ void clickRow(TFormMain& form, int i)
 bool rightPressInPageOpensMenu(TFormMain& form)
 {
     QWidget* page = nullptr;
-    processEventsUntil([&] { return (page = form.CppWebBrowser1->focusProxy()) != nullptr; }, 10s);
+    processEventsUntil([&] { return (page = webView(form)->focusProxy()) != nullptr; }, 10s);
     if (!page) return false;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), page->mapToGlobal(QPointF(20, 20)), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -109,7 +109,7 @@ TEST_F(DictionaryView, ListFilledAndFirstEntryLookedUpAtShowing)
             [&] {
                 QString html;
                 bool done = false;
-                form.CppWebBrowser1->page()->toHtml([&](const QString& h) {
+                webView(form)->page()->toHtml([&](const QString& h) {
                     html = h;
                     done = true;
                 });
@@ -263,7 +263,7 @@ TEST_F(DictionaryView, AFailingFileLeavesWhatWasLoadedBefore)
         EXPECT_TRUE(form.GetWord->capturing());
         EXPECT_EQ(stubKodrin().findSrmFromHzCalls, 0);
         EXPECT_NE(form.ButtonQuery->size(), QSize(1, 1));
-        form.CppWebBrowser1->load(QUrl(QStringLiteral("about:blank")));
+        webView(form)->load(QUrl(QStringLiteral("about:blank")));
         EXPECT_FALSE(rightPressInPageOpensMenu(form));
     });
 

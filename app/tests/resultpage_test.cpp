@@ -130,13 +130,13 @@ std::optional<QPoint> screenPointOf(TFormMain& form, const QString& selector)
                      .arg(selector))
             .toList();
     if (centre.size() != 2) return std::nullopt;
-    return form.CppWebBrowser1->mapToGlobal(QPoint(centre[0].toInt(), centre[1].toInt()));
+    return webView(form)->mapToGlobal(QPoint(centre[0].toInt(), centre[1].toInt()));
 }
 
 // A picture of the whole page: the view grows to the page's height while it is taken.
 void saveWholePage(TFormMain& form, const std::string& file)
 {
-    QWebEngineView* view = form.CppWebBrowser1;
+    QWebEngineView* view = webView(form);
     const QSize shown = view->size();
     const int height = evaluate(view->page(), QStringLiteral("document.documentElement.scrollHeight")).toInt();
     view->resize(shown.width(), std::clamp(height, shown.height(), 4000));
@@ -178,10 +178,10 @@ int scenario(const std::string& soundFile, const std::string& openedFile)
     int pagesWritten = 0;
     QObject::connect(form.ResultPage, &ResultPageView::documentComplete, [&] { ++pagesWritten; });
     form.show();
-    QWebEnginePage* page = form.ResultPage->page();
 
     // Start-up: the first entry of the list gets its page.
     if (!processEventsUntil([&] { return pagesWritten == 1; }, 30s)) return ADD_FAILURE() << "no page at start-up", 1;
+    QWebEnginePage* page = form.ResultPage->page();
     EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
     const std::u16string firstCharacter = platform::toUtf16(captionCharacter(form.ListCaptions.at(0)), platform::CodePageAnsi);
     EXPECT_EQ(form.LastQuery, firstCharacter);
@@ -270,7 +270,7 @@ int scenario(const std::string& soundFile, const std::string& openedFile)
     EXPECT_TRUE(evaluate(page, QStringLiteral("document.querySelector('.styCHAR') !== null")).toBool());
 
     // A right click in the page opens the menu.
-    QWidget* surface = form.CppWebBrowser1->focusProxy();
+    QWidget* surface = webView(form)->focusProxy();
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
     EXPECT_TRUE(processEventsUntil([&] { return form.PopupMenu1->isVisible(); }, 2s));
     form.PopupMenu1->hide();

@@ -25,7 +25,7 @@ QString pageHtml(TFormMain& form)
 {
     QString html;
     bool done = false;
-    form.CppWebBrowser1->page()->toHtml([&](const QString& text) {
+    webView(form)->page()->toHtml([&](const QString& text) {
         html = text;
         done = true;
     });

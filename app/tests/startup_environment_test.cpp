@@ -61,9 +61,9 @@ struct SandboxCase {
 TEST(StartupPlan, SwitchesTheSandboxOffOnlyForRootAndSaysSo)
 {
     const SandboxCase cases[] = {
-        {false, false, std::nullopt, "--disable-gpu-compositing", false},
-        {true, false, std::nullopt, "--disable-gpu-compositing --no-sandbox", true},
-        {true, true, std::nullopt, "--disable-gpu-compositing", false},  // the scripts' variable
+        {false, false, std::nullopt, std::nullopt, false},
+        {true, false, std::nullopt, "--no-sandbox", true},
+        {true, true, std::nullopt, std::nullopt, false},  // the scripts' variable
         {true, false, "--no-sandbox", std::nullopt, false},
         {true, false, "--no-sandboxing-please", "--no-sandboxing-please --no-sandbox", true},
         {false, false, "--enable-logging", std::nullopt, false},          // the user's flags stay as they are
@@ -81,6 +81,19 @@ TEST(StartupPlan, SwitchesTheSandboxOffOnlyForRootAndSaysSo)
         const std::vector<std::string> notices = c.notice ? std::vector<std::string>{RootNotice} : std::vector<std::string>{};
         EXPECT_EQ(plan.notices, notices);
     }
+}
+
+TEST(StartupPlan, DrawsWithoutOpenGLUnlessTheUserChoseOtherwise)
+{
+    Environment environment;
+    Plan plan = planStartup(environment);
+    EXPECT_EQ(plan.xcbGlIntegration, "none");
+    EXPECT_EQ(plan.quickBackend, "software");
+    environment.xcbGlIntegrationSet = true;
+    environment.quickBackendSet = true;
+    plan = planStartup(environment);
+    EXPECT_EQ(plan.xcbGlIntegration, std::nullopt);
+    EXPECT_EQ(plan.quickBackend, std::nullopt);
 }
 
 TEST(StartupPlan, MakesARuntimeFolderOnlyWhenTheSessionHasNone)

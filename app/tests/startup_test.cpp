@@ -3,6 +3,8 @@
 // program on a stage of its own, on a private X server and session bus.
 #include <gtest/gtest.h>
 
+#include <QWebEngineView>
+
 #include <platform/codepage.h>
 #include <platform/messages.h>
 #include <platform/mutex.h>
@@ -113,8 +115,8 @@ TEST_F(Startup, NormalStartReachesItsStartState)
         EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(form.Panel1->isVisibleTo(&form));
         EXPECT_FALSE(form.Panel2->isVisibleTo(&form));
-        for (const char* name : {"EditHZ", "ListBox1", "ButtonQuery", "Image1", "CppWebBrowser1", "Image2", "Button1",
-                                 "Image3", "Image7"})
+        for (const char* name : {"EditHZ", "ListBox1", "ButtonQuery", "Image1", "CppWebBrowser1Placeholder", "Image2",
+                                 "Button1", "Image3", "Image7"})
             EXPECT_TRUE(form.Panel1->findChild<QWidget*>(name)) << name;
         for (const char* name : {"ComboBoxBM1", "ComboBoxBM2", "ComboBoxBM3", "ComboBoxBM4", "ComboBoxNum", "ComboBoxJG",
                                  "Edit1", "Image4", "Image5", "Image6", "Button2", "Button3", "Button4", "LabelHZ",
@@ -130,10 +132,12 @@ TEST_F(Startup, NormalStartReachesItsStartState)
         EXPECT_TRUE(form.TrayIcon1->isVisible());
         EXPECT_EQ(form.TrayIcon1->popupMenu(), form.PopupMenu1);
 
-        // Shown: the query box has the focus and capture runs.
+        // Shown: the query box has the focus and capture runs; the web view follows in its place.
         form.show();
         processEventsUntil([&] { return form.GetWord->capturing(); }, 5s);
         EXPECT_TRUE(form.GetWord->capturing());
+        QWidget* view = webView(form);
+        EXPECT_TRUE(view && form.CppWebBrowser1Placeholder->findChild<QWidget*>("CppWebBrowser1") == view);
         return childVerdict();
     });
     EXPECT_EQ(child.exitCode, 0) << child.output;
@@ -172,7 +176,15 @@ TEST_F(Startup, SecondCopyShowsARealBoxAndLeavesTheFirstRunning)
     auto first = stage.start(space);
     ASSERT_TRUE(waitForWindow(first->pid(), "Zuvan码电子字典", 30s)) << "the first copy shows no main window";
 
+    // The first copy's web engine comes after its window, and draws without a GL driver.
+    const std::string webEngine = std::string("libQt6WebEngineCore.so.") + QT_VERSION_STR;
+    EXPECT_TRUE(waitFor([&] { return hasMapped(first->pid(), webEngine); }, 30s));
+    EXPECT_FALSE(hasMapped(first->pid(), "swrast_dri.so"));
+
+    // The second copy shows its box before anything of the web engine is loaded.
     auto second = stage.start(space);
+    ASSERT_TRUE(waitForWindow(second->pid(), "提示", 30s));
+    EXPECT_FALSE(hasMapped(second->pid(), webEngine));
     answerBox(second->pid(), "提示", "Zuvan码电子字典已经运行!");
     EXPECT_EQ(second->wait(10s), 0);
     EXPECT_FALSE(first->wait(0ms)) << "the first copy ended";

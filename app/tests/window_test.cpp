@@ -235,11 +235,11 @@ TEST_F(Window, TrayImagesAndRightClicks)
         off.save(QString::fromStdString(testsupport::artefactDir() + "/tray-capture-off.png"));
 
         // A right press inside the result page opens the menu there and never reaches the page.
-        form.CppWebBrowser1->load(QUrl(QStringLiteral("about:blank")));
+        webView(form)->load(QUrl(QStringLiteral("about:blank")));
         QWidget* page = nullptr;
         processEventsUntil(
             [&] {
-                page = form.CppWebBrowser1->focusProxy();
+                page = webView(form)->focusProxy();
                 return page != nullptr;
             },
             10s);

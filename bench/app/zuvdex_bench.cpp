@@ -1,35 +1,26 @@
 // Zuvdex on the sample installation: how long after the pointer comes to rest on a text the
 // word window shows (the capture delay included), how much CPU time it takes while it idles
-// with capture on, how long the program takes from its start to its main window on screen and to
-// the first result page written into the web view, and how long a corner search takes from the
-// click to the list.
+// with capture on, and how long a corner search takes from the click to the list. Its start is
+// measured in startup_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <QWidget>
 
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string_view>
 
 #include <testsupport.h>
 
 #include "appsupport.h"
 #include "formmain.h"
-#include "webpage/resultpageview.h"
-#include "webpage/resultwebpage.h"
-#include "x11/x11windows.h"
 
 using namespace apptest;
 
@@ -120,29 +111,6 @@ void IdleCpuTimeWithCaptureOn(benchmark::State& state)
 }
 BENCHMARK(IdleCpuTimeWithCaptureOn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void ProgramStartToMainWindowShown(benchmark::State& state)
-{
-    int run = 0;
-    for (auto _ : state) {
-        ChildProcess::Options options;
-        options.workDir = testsupport::stageDir();
-        options.setEnv = {"ZUV_NAMESPACE=zuvdex-bench-" + std::to_string(getpid()) + "-" + std::to_string(run++),
-                          "SDL_AUDIODRIVER=dummy"};
-        options.captureOutput = false;
-        QElapsedTimer clock;
-        clock.start();
-        ChildProcess program({testsupport::stageDir() + "/Zuvdex"}, options);
-        const bool shown = waitFor([] { return x11::findTopLevelWindow("Zuvan码电子字典").has_value(); }, 30s);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        program.terminate();
-        if (!shown) {
-            state.SkipWithError("no main window");
-            break;
-        }
-    }
-}
-BENCHMARK(ProgramStartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // A one-corner search over the sample code book: from the click on the query image to the list
 // filled, each iteration with another top-left shape.
 void OneCornerSearchClickToListFilled(benchmark::State& state)
@@ -169,64 +137,10 @@ void OneCornerSearchClickToListFilled(benchmark::State& state)
 }
 BENCHMARK(OneCornerSearchClickToListFilled)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-int64_t monotonicNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
-
-constexpr char FirstPageChild[] = "--first-page-child";
-
-// The program as a child of its own (this benchmark run again with FirstPageChild): it prints
-// the monotonic time at which the first result page is in the web view, its writes done.
-int runFirstPageChild()
-{
-    auto application = makeApplication();
-    testsupport::RecordedBoxes boxes;
-    TFormMain form;
-    int64_t written = 0;
-    // Connected after the form's own handler: this script runs after the page's writes.
-    QObject::connect(form.ResultPage, &ResultPageView::documentComplete, [&] {
-        form.ResultPage->page()->runJavaScript(QStringLiteral("document.querySelector('.styCHAR') !== null"),
-                                               [&](const QVariant& shown) {
-                                                   if (shown.toBool() && !written) written = monotonicNs();
-                                               });
-    });
-    form.show();
-    processEventsUntil([&] { return written != 0; }, 30s);
-    std::printf("first-page %lld\n", static_cast<long long>(written));
-    std::fflush(stdout);
-    return written ? 0 : 1;
-}
-
-void ProgramStartToFirstResultPage(benchmark::State& state)
-{
-    int run = 0;
-    double mainWindowSeconds = 0;
-    for (auto _ : state) {
-        ChildProcess::Options options;
-        options.workDir = testsupport::stageDir();
-        options.setEnv = {"ZUV_NAMESPACE=zuvdex-bench-page-" + std::to_string(getpid()) + "-" + std::to_string(run++),
-                          "SDL_AUDIODRIVER=dummy"};
-        const int64_t start = monotonicNs();
-        ChildProcess program({"/proc/self/exe", FirstPageChild}, options);
-        const bool shown = waitFor([] { return x11::findTopLevelWindow("Zuvan码电子字典").has_value(); }, 30s);
-        mainWindowSeconds += (monotonicNs() - start) / 1e9;
-        std::optional<std::string> line;
-        while ((line = program.readLine(30s)) && line->rfind("first-page ", 0) != 0) {
-        }
-        const int64_t written = line ? std::atoll(line->c_str() + 11) : 0;
-        if (!shown || written <= 0) {
-            state.SkipWithError("no main window or no first page");
-            break;
-        }
-        state.SetIterationTime((written - start) / 1e9);
-    }
-    state.counters["main_window_ms"] = benchmark::Counter(mainWindowSeconds * 1000, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(ProgramStartToFirstResultPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string_view(argv[1]) == FirstPageChild) return runFirstPageChild();
     setenv("ZUV_STAGE", ZUV_STAGE_DIR, 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ZUV_REGISTRY", (std::string(getenv("ZUV_STAGE")) + "/registry.reg").c_str(), 0);

@@ -1,5 +1,6 @@
 #include "environment.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <X11/Xlib.h>
@@ -58,15 +59,23 @@ Plan planStartup(const Environment& environment)
         plan.notices.emplace_back(NoCaptureNotice);
     }
 
-    // Flags the user gave are theirs; otherwise software compositing spares a start-up error of
-    // the GPU process under software rendering, and costs nothing on a page of text.
-    std::string flags = environment.chromiumFlags.value_or("--disable-gpu-compositing");
+    // The web view draws in software, through Qt Quick's software renderer, and the program uses
+    // no OpenGL: so neither the window nor the engine loads a GL driver (Mesa's software GL maps
+    // some 30 MB into the main process and takes 40 ms to start). Chromium then composits in
+    // software as well, and a page of text costs no more. What the user chose stays.
+    if (!environment.xcbGlIntegrationSet) plan.xcbGlIntegration = "none";
+    if (!environment.quickBackendSet) plan.quickBackend = "software";
+
+    // No engine flags of ours: drawn in software, the engine's GPU start-up error that
+    // --disable-gpu-compositing used to spare does not occur, and no flag measured lowers its
+    // memory without giving up the sandbox or the separate page process. The user's stay.
+    std::string flags = environment.chromiumFlags.value_or("");
     // The web engine refuses to start as root with its sandbox on.
     if (environment.root && !environment.sandboxDisabled && !hasSwitch(flags, "--no-sandbox")) {
         flags = join(flags, "--no-sandbox");
         plan.notices.emplace_back(RootNotice);
     }
-    if (flags != environment.chromiumFlags) plan.chromiumFlags = flags;
+    if (flags != environment.chromiumFlags.value_or("")) plan.chromiumFlags = flags;
 
     plan.privateRuntimeDir = !environment.runtimeDirSet;
     return plan;
@@ -81,6 +90,8 @@ Environment readEnvironment()
     environment.sandboxDisabled = variable("QTWEBENGINE_DISABLE_SANDBOX") != nullptr;
     if (const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) environment.chromiumFlags = flags;
     environment.runtimeDirSet = variable("XDG_RUNTIME_DIR") != nullptr;
+    environment.xcbGlIntegrationSet = std::getenv("QT_XCB_GL_INTEGRATION") != nullptr;
+    environment.quickBackendSet = std::getenv("QT_QUICK_BACKEND") != nullptr;
     return environment;
 }
 
@@ -88,6 +99,7 @@ void applyPlan(const Plan& plan)
 {
     if (plan.qtPlatform) ::setenv("QT_QPA_PLATFORM", plan.qtPlatform->c_str(), 1);
     if (plan.chromiumFlags) ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", plan.chromiumFlags->c_str(), 1);
+    applyGraphics(plan);
     if (plan.privateRuntimeDir) {
         if (std::optional<std::string> dir = makePrivateRuntimeDir()) ::setenv("XDG_RUNTIME_DIR", dir->c_str(), 1);
     }
@@ -95,6 +107,40 @@ void applyPlan(const Plan& plan)
     // environment (QT_LOGGING_RULES) still come after these.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     for (const std::string& notice : plan.notices) std::fprintf(stderr, "%s\n", notice.c_str());
+}
+
+namespace {
+
+// The two warnings that a start without OpenGL gives by design: the application's failed attempt
+// at the shared context, and the engine finding no GL back end (it then draws in software).
+constexpr const char* ExpectedGraphicsWarnings[] = {
+    "QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled",
+    "No suitable graphics backend found",
+};
+
+QtMessageHandler nextMessageHandler = nullptr;
+
+void withoutExpectedGraphicsWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        for (const char* expected : ExpectedGraphicsWarnings)
+            if (message.trimmed() == QLatin1String(expected)) return;
+    if (nextMessageHandler) nextMessageHandler(type, context, message);
+}
+
+}  // namespace
+
+void applyGraphics(const Plan& plan)
+{
+    if (plan.xcbGlIntegration) {
+        ::setenv("QT_XCB_GL_INTEGRATION", plan.xcbGlIntegration->c_str(), 1);
+        if (!nextMessageHandler) nextMessageHandler = qInstallMessageHandler(withoutExpectedGraphicsWarnings);
+    }
+    if (plan.quickBackend) ::setenv("QT_QUICK_BACKEND", plan.quickBackend->c_str(), 1);
+    // The web engine comes from a module loaded later, and it needs the application's shared
+    // graphics context object (it crashes without one, even when drawing in software). Without
+    // OpenGL the context is never made, so asking for it costs nothing.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 }  // namespace startup

@@ -1,45 +1,91 @@
 #include "resultpageview.h"
 
-#include <QWebChannel>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
-#include "dictionary/datafiles.h"
-#include "webpage/activexchannel.h"
-#include "webpage/programfolderscheme.h"
-#include "webpage/resultwebpage.h"
+#include <cstdio>
+#include <functional>
+#include <string>
 
-ResultPageView::ResultPageView(QWebEngineView* view, const QString& programFolder) : QObject(view), view_(view)
+#include <platform/loader.h>
+
+#include "webpage/resultpageengine.h"
+
+namespace {
+
+// Calls onExposed (from the event loop, after the exposure is handled) the first time the window
+// is exposed.
+class FirstExposure : public QObject {
+public:
+    explicit FirstExposure(std::function<void()> onExposed) : onExposed_(std::move(onExposed)) {}
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && !seen_ && static_cast<QWindow*>(receiver)->isExposed()) {
+            seen_ = true;
+            QTimer::singleShot(0, this, onExposed_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onExposed_;
+    bool seen_ = false;
+};
+
+}  // namespace
+
+ResultPageView::ResultPageView(QWidget* placeholder, const QString& programFolder, QObject* parent)
+    : QObject(parent), placeholder_(placeholder), programFolder_(programFolder)
 {
-    ProgramFolderScheme::registerScheme();
-    // Off the record: the page keeps nothing on disk.
-    profile_ = new QWebEngineProfile(this);
-    profile_->installUrlSchemeHandler(dictionary::ProgramFolderScheme, new ProgramFolderScheme(programFolder, profile_));
-    page_ = new ResultWebPage(profile_, this);
-    page_->scripts().insert(activeXObjectScript());
-    activeX_ = new ActiveXChannel(this);
-    auto* channel = new QWebChannel(page_);
-    channel->registerObject(QStringLiteral("activeX"), activeX_);
-    page_->setWebChannel(channel);
-    view_->setPage(page_);
-    // Every load of about:blank begins a new page: the objects of the page before go. A refused
-    // navigation also reports a load, which ends where it began and completes no document.
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
-        if (load.url() != QUrl(QStringLiteral("about:blank"))) return;
-        if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus) activeX_->objects().releaseAll();
-        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus) emit documentComplete();
+}
+
+ResultPageView::~ResultPageView() = default;
+
+void ResultPageView::startWhenExposed(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (started_ || exposeWatch_ || !handle) return;
+    exposeWatch_ = std::make_unique<FirstExposure>([this] { startEngine(); });
+    handle->installEventFilter(exposeWatch_.get());
+}
+
+bool ResultPageView::startEngine()
+{
+    if (started_) return engine_ != nullptr;
+    started_ = true;
+    std::string error;
+    platform::ModuleHandle module = platform::loadLibrary(WebModuleName, &error);
+    auto* create = module ? reinterpret_cast<CreateResultPageEngineFn*>(
+                                platform::getProcAddress(module, CreateResultPageEngineExport))
+                          : nullptr;
+    if (!create) {
+        if (error.empty()) error = std::string("no ") + CreateResultPageEngineExport + " in it";
+        std::fprintf(stderr, "Zuvdex: the result page cannot show: the web module: %s\n", error.c_str());
+        return false;
+    }
+    QPointer<ResultPageView> self(this);
+    engine_ = create(placeholder_, programFolder_, [self] {
+        if (self) emit self->documentComplete();
     });
+    emit engineStarted();
+    if (navigationPending_) navigateToBlank();
+    return true;
 }
 
-ResultPageView::~ResultPageView()
+QWebEngineView* ResultPageView::view() const { return engine_ ? engine_->view() : nullptr; }
+QWidget* ResultPageView::viewWidget() const { return engine_ ? engine_->widget() : nullptr; }
+QWebEnginePage* ResultPageView::page() const { return engine_ ? engine_->page() : nullptr; }
+ActiveXChannel* ResultPageView::activeX() const { return engine_ ? engine_->activeX() : nullptr; }
+
+void ResultPageView::navigateToBlank()
 {
-    // A page ends before its profile (the view, ending first, has let it go).
-    delete page_;
+    navigationPending_ = !engine_;
+    if (engine_) engine_->navigateToBlank();
 }
-
-void ResultPageView::navigateToBlank() { view_->load(QUrl(QStringLiteral("about:blank"))); }
 
 void ResultPageView::write(std::u16string_view text)
 {
@@ -51,7 +97,10 @@ void ResultPageView::clearBodyBorder()
     run(QStringLiteral("if (document.body && document.body.style) document.body.style.border = 'none';"));
 }
 
-void ResultPageView::run(const QString& script) { page_->runJavaScript(script); }
+void ResultPageView::run(const QString& script)
+{
+    if (engine_) engine_->run(script);
+}
 
 QString javaScriptString(std::u16string_view text)
 {

@@ -16,6 +16,8 @@
 #include <platform/loader.h>
 
 #include "dictionary/dictionary_writers.h"
+#include "formmain.h"
+#include "startup/environment.h"
 #include <testsupport.h>
 
 #include "x11/x11windows.h"
@@ -29,7 +31,7 @@ std::unique_ptr<QApplication> makeApplication()
     static int argc = 1;
     static char name[] = "zuvdex-test";
     static char* argv[] = {name, nullptr};
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    startup::applyGraphics(startup::planStartup(startup::readEnvironment()));
     return std::make_unique<QApplication>(argc, argv);
 }
 
@@ -55,6 +57,12 @@ bool processEventsUntil(const std::function<bool()>& condition, std::chrono::mil
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+QWebEngineView* webView(TFormMain& form)
+{
+    processEventsUntil([&] { return form.CppWebBrowser1 != nullptr; }, 30s);
+    return form.CppWebBrowser1;
 }
 
 std::string stubDir() { return STUB_DIR; }
@@ -91,6 +99,7 @@ TestStage::TestStage(const std::vector<std::string>& libraries) : dir_(std::make
     // A copy, not a link: the program takes its folder from its own file.
     fs::copy_file(stage / "Zuvdex", dir() + "/Zuvdex");
     fs::create_symlink(stage / "libzuvplatform.so", dir() + "/libzuvplatform.so");
+    fs::create_symlink(stage / "libZuvdexWeb.so", dir() + "/libZuvdexWeb.so");
     for (const std::string& library : libraries)
         fs::create_symlink(library, dir() + "/" + fs::path(library).filename().string());
     writeDictionaryFiles(dir());

@@ -15,11 +15,14 @@
 #include "desktop.h"
 #include "testsupport.h"
 
+class QWebEngineView;
+class TFormMain;
+
 namespace apptest {
 
 using namespace testsupport;
 
-// The application object as the program makes it (the web view needs the shared context).
+// The application object as the program makes it, with its graphics settings.
 std::unique_ptr<QApplication> makeApplication();
 
 // The records of the stand-ins loaded in this process (loaded by name, as the program does).
@@ -30,8 +33,12 @@ StubPronounceState& stubPronounce();
 // Runs the event loop until condition holds or timeout passes.
 bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
-// A folder that holds a copy of the staged program, the platform library and the chosen
-// libraries (paths of .so files), to be started as a stage of its own.
+// The form's web view, once the web engine has started after the window's first showing (the
+// event loop runs until then); null when it does not within 30 s.
+QWebEngineView* webView(TFormMain& form);
+
+// A folder that holds a copy of the staged program, the platform library, the web module and
+// the chosen libraries (paths of .so files), to be started as a stage of its own.
 class TestStage {
 public:
     explicit TestStage(const std::vector<std::string>& libraries);
