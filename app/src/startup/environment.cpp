@@ -38,10 +38,11 @@ const char* variable(const char* name)
 bool canOpenXDisplay()
 {
     if (!variable("DISPLAY")) return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
+    // Kept open for the run: an X server resets when its last client leaves, and while it
+    // resets it refuses the application's own connection made right after (under Xvfb the probe
+    // is often the only client).
+    static Display* const display = XOpenDisplay(nullptr);
+    return display != nullptr;
 }
 
 }  // namespace
