@@ -105,18 +105,7 @@ TEST_F(DictionaryView, ListFilledAndFirstEntryLookedUpAtShowing)
         EXPECT_EQ(form.QueryStructure, 0x31);
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("学"));
         // The finished page ends in its closing line.
-        EXPECT_TRUE(processEventsUntil(
-            [&] {
-                QString html;
-                bool done = false;
-                webView(form)->page()->toHtml([&](const QString& h) {
-                    html = h;
-                    done = true;
-                });
-                processEventsUntil([&] { return done; }, 2s);
-                return html.contains(QStringLiteral("Zuvan码： 90    /  9040 "));
-            },
-            10s));
+        EXPECT_TRUE(pageShows(form, QStringLiteral("Zuvan码： 90    /  9040 "), 10s));
 
         // The data files loaded: coloured panels, the two buttons out of sight.
         EXPECT_EQ(form.Panel1->palette().color(QPalette::Window), QColor(0xC0, 0xD7, 0xEE));

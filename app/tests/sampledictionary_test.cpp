@@ -21,18 +21,6 @@ namespace {
 
 class SampleDictionary : public DesktopSuite {};
 
-QString pageHtml(TFormMain& form)
-{
-    QString html;
-    bool done = false;
-    webView(form)->page()->toHtml([&](const QString& text) {
-        html = text;
-        done = true;
-    });
-    processEventsUntil([&] { return done; }, 5s);
-    return html;
-}
-
 void scenario()
 {
     auto application = makeApplication();
@@ -47,8 +35,7 @@ void scenario()
     const std::string first = dictionary::ansiText(form.ListBox1->item(0)->text());
     const QString character = dictionary::fromAnsi(first.substr(1, 2));
     EXPECT_EQ(form.EditHZ->text(), character);
-    EXPECT_TRUE(processEventsUntil([&] { return pageHtml(form).contains(QStringLiteral("</span>")); }, 20s));
-    EXPECT_TRUE(pageHtml(form).contains(QStringLiteral("<span class=\"styCHAR\">") + character));
+    EXPECT_TRUE(pageShows(form, QStringLiteral("<span class=\"styCHAR\">") + character, 20s));
     processEventsUntil([] { return false; }, 500ms);  // painted
     form.screen()->grabWindow(form.winId()).save(QString::fromStdString(testsupport::artefactDir() + "/dictionary-view.png"));
 
@@ -66,8 +53,7 @@ void scenario()
     EXPECT_EQ(form.EditHZ->text(), selectedCharacter);
     EXPECT_TRUE(form.CodeLine.view().find(otherCode.toStdU16String()) != std::u16string::npos)
         << "code line: " << QString::fromStdU16String(std::u16string(form.CodeLine.view())).toStdString();
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return pageHtml(form).contains(QStringLiteral("<span class=\"styCHAR\">") + selectedCharacter); }, 20s));
+    EXPECT_TRUE(pageShows(form, QStringLiteral("<span class=\"styCHAR\">") + selectedCharacter, 20s));
     EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
 }
 

@@ -283,20 +283,7 @@ TEST_F(Session, WaylandWithoutAnyXDisplayLooksCharactersUp)
             // The first entry is looked up at showing, and its page is written.
             EXPECT_EQ(form.LastQuery, u"学");
             EXPECT_EQ(form.CodeLine.view(), u" 90    /  9040 ");
-            QString html;
-            EXPECT_TRUE(processEventsUntil(
-                [&] {
-                    if (!form.CppWebBrowser1) return false;
-                    bool done = false;
-                    form.CppWebBrowser1->page()->toHtml([&](const QString& text) {
-                        html = text;
-                        done = true;
-                    });
-                    processEventsUntil([&] { return done; }, 2s);
-                    return html.contains(QStringLiteral("Zuvan码： 90    /  9040 "));
-                },
-                20s))
-                << html.toStdString();
+            EXPECT_TRUE(pageShows(form, QStringLiteral("Zuvan码： 90    /  9040 "), 20s)) << pageHtml(form).toStdString();
             EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
             return ::testing::Test::HasFailure() ? 1 : 0;
         },

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWebEngineView>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,24 @@ QWebEngineView* webView(TFormMain& form)
 {
     processEventsUntil([&] { return form.CppWebBrowser1 != nullptr; }, 30s);
     return form.CppWebBrowser1;
+}
+
+QString pageHtml(TFormMain& form)
+{
+    if (!form.CppWebBrowser1) return {};
+    QString html;
+    bool done = false;
+    form.CppWebBrowser1->page()->toHtml([&](const QString& text) {
+        html = text;
+        done = true;
+    });
+    processEventsUntil([&] { return done; }, 5s);
+    return html;
+}
+
+bool pageShows(TFormMain& form, const QString& text, std::chrono::milliseconds timeout)
+{
+    return processEventsUntil([&] { return pageHtml(form).contains(text); }, timeout);
 }
 
 std::string stubDir() { return STUB_DIR; }

@@ -36,6 +36,10 @@ bool processEventsUntil(const std::function<bool()>& condition, std::chrono::mil
 // The form's web view, once the web engine has started after the window's first showing (the
 // event loop runs until then); null when it does not within 30 s.
 QWebEngineView* webView(TFormMain& form);
+// The result page's HTML as the web view has it now (empty before the view exists).
+QString pageHtml(TFormMain& form);
+// Waits until the result page holds text; false when it did not within timeout.
+bool pageShows(TFormMain& form, const QString& text, std::chrono::milliseconds timeout);
 
 // A folder that holds a copy of the staged program, the platform library, the web module and
 // the chosen libraries (paths of .so files), to be started as a stage of its own.
