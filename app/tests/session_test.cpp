@@ -1,7 +1,8 @@
 // The staged program started as a user starts it: directly on an X display (as root the web
 // engine's sandbox goes off with one line), and in a Wayland session under weston's headless
 // back end, with XWayland (runs on xcb; on Wayland when the user says so) and without it (on
-// Wayland, capture off with one line).
+// Wayland, capture off with one line). Capture through XWayland runs under weston nested in the
+// private X server, whose pointer then is weston's.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <testsupport.h>
 
@@ -39,19 +42,20 @@ std::vector<std::string> fullStubs()
 
 std::string uniqueNamespace(const char* scenario) { return std::string("session-") + scenario + "-" + std::to_string(getpid()); }
 
-// The staged program with its standard error on the pipe that readLine reads.
-std::unique_ptr<ChildProcess> startProgram(const TestStage& stage, const std::string& space, std::vector<std::string> setEnv,
+// The program of a stage folder, with the registry beside it and its standard error on the pipe
+// that readLine reads.
+std::unique_ptr<ChildProcess> startProgram(const std::string& stage, const std::string& space, std::vector<std::string> setEnv,
                                            std::vector<std::string> unsetEnv)
 {
     ChildProcess::Options options;
-    options.workDir = stage.dir();
+    options.workDir = stage;
     options.unsetEnv = std::move(unsetEnv);
     options.unsetEnv.push_back("LD_LIBRARY_PATH");
     options.setEnv = std::move(setEnv);
     for (std::string variable : {"ZUV_NAMESPACE=" + space, std::string("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"),
-                                 "ZUV_REGISTRY=" + stage.dir() + "/registry.reg"})
+                                 "ZUV_REGISTRY=" + stage + "/registry.reg"})
         options.setEnv.push_back(variable);
-    return std::make_unique<ChildProcess>(std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>&1", stage.program()}, options);
+    return std::make_unique<ChildProcess>(std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>&1", stage + "/Zuvdex"}, options);
 }
 
 // Every line the program writes within the time.
@@ -83,7 +87,16 @@ public:
 
     std::optional<Window> mappedWindow(pid_t pid, const std::string& title)
     {
-        return find(DefaultRootWindow(display_), pid, title, 0);
+        for (const auto& [window, rect] : mappedWindows(pid))
+            if (property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False)) == title) return window;
+        return std::nullopt;
+    }
+    // Every mapped window of the process, with where it lies on the screen.
+    std::map<Window, ScreenRect> mappedWindows(pid_t pid)
+    {
+        std::map<Window, ScreenRect> windows;
+        collect(DefaultRootWindow(display_), pid, windows, 0);
+        return windows;
     }
     // The window's X class (WM_CLASS: instance, class).
     std::pair<std::string, std::string> windowClass(Window window)
@@ -113,42 +126,53 @@ private:
         return value;
     }
 
-    std::optional<Window> find(Window window, pid_t pid, const std::string& title, int depth)
+    void collect(Window window, pid_t pid, std::map<Window, ScreenRect>& windows, int depth)
     {
         XWindowAttributes attributes{};
         const std::string pidBytes = property(window, "_NET_WM_PID", XA_CARDINAL);
+        Window child = 0;
+        int x = 0, y = 0;
         if (pidBytes.size() >= 4 && *reinterpret_cast<const uint32_t*>(pidBytes.data()) == static_cast<uint32_t>(pid) &&
-            property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False)) == title &&
-            XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
-            return window;
+            XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
+            XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+            windows[window] = ScreenRect{x, y, attributes.width, attributes.height};
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
-        if (depth > 4 || !XQueryTree(display_, window, &root, &parent, &children, &count)) return std::nullopt;
-        std::optional<Window> found;
-        for (unsigned int i = 0; i < count && !found; ++i) found = find(children[i], pid, title, depth + 1);
+        if (depth > 4 || !XQueryTree(display_, window, &root, &parent, &children, &count)) return;
+        for (unsigned int i = 0; i < count; ++i) collect(children[i], pid, windows, depth + 1);
         if (children) XFree(children);
-        return found;
     }
 
     Display* display_;
 };
 
-// weston on its headless back end with XWayland, in a runtime folder of its own.
-class HeadlessWeston {
+// weston with XWayland, in a runtime folder of its own: on its headless back end, or nested in
+// the private X server as a window of its own, where the X server's pointer is weston's.
+class Weston {
 public:
     static constexpr const char* Socket = "wayland-zuvdex-test";
+    enum class Backend { Headless, NestedInX };
+    static constexpr int NestedWidth = 1000;
+    static constexpr int NestedHeight = 800;
 
-    HeadlessWeston()
+    explicit Weston(Backend backend = Backend::Headless)
     {
         ::chmod(runtime_.path().c_str(), 0700);
         ChildProcess::Options options;
         options.setEnv = {"XDG_RUNTIME_DIR=" + runtime_.path()};
-        options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+        options.unsetEnv = {"WAYLAND_DISPLAY"};
+        if (backend == Backend::Headless) options.unsetEnv.push_back("DISPLAY");
         options.captureOutput = false;
-        weston_.emplace(std::vector<std::string>{"weston", "--backend=headless-backend.so", "--xwayland",
-                                                 std::string("--socket=") + Socket, "--idle-time=0",
-                                                 "--log=" + runtime_.file("weston.log")},
-                        options);
+        std::vector<std::string> command{"weston", "--xwayland", std::string("--socket=") + Socket, "--idle-time=0",
+                                         "--log=" + runtime_.file("weston.log")};
+        if (backend == Backend::Headless) {
+            command.push_back("--backend=headless-backend.so");
+        } else {
+            command.push_back("--backend=x11-backend.so");
+            command.push_back("--width=" + std::to_string(NestedWidth));
+            command.push_back("--height=" + std::to_string(NestedHeight));
+        }
+        weston_.emplace(command, options);
         // weston names the X display it listens on in its log; XWayland itself starts with the
         // first X client.
         const std::regex listening("xserver listening on display (:[0-9]+)");
@@ -179,6 +203,15 @@ private:
     std::string display_;
 };
 
+// Rests the nested weston's pointer on a point of its output, through the private X server's
+// pointer. weston's X11 back end takes the pointer's place only as it enters weston's window and
+// follows relative motion after, so the pointer enters from outside each time.
+void pointAtNested(const ScreenRect& westonWindow, QPoint point)
+{
+    movePointer(westonWindow.x + westonWindow.width + 10, westonWindow.y + westonWindow.height + 10);
+    movePointer(westonWindow.x + point.x(), westonWindow.y + point.y());
+}
+
 bool showsMainWindowAccessibly(pid_t pid)
 {
     return waitFor(
@@ -196,7 +229,7 @@ TEST_F(Session, StartedDirectlyReachesTheMainWindowWithAnAsciiClass)
 {
     TestStage stage(fullStubs());
     // As the user starts it: without the scripts' variable.
-    auto program = startProgram(stage, uniqueNamespace("direct"), {}, {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"});
+    auto program = startProgram(stage.dir(), uniqueNamespace("direct"), {}, {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"});
     XDisplay x(std::getenv("DISPLAY"));
     ASSERT_TRUE(x.open());
     std::optional<Window> window;
@@ -213,7 +246,7 @@ TEST_F(Session, StartedDirectlyReachesTheMainWindowWithAnAsciiClass)
 
 TEST_F(Session, WaylandSessionWithXWaylandRunsOnTheXServer)
 {
-    HeadlessWeston weston;
+    Weston weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
     TestStage stage(fullStubs());
     std::vector<std::string> env = weston.sessionEnv();
@@ -222,7 +255,7 @@ TEST_F(Session, WaylandSessionWithXWaylandRunsOnTheXServer)
     // connection is a short probe.
     XDisplay x(weston.xDisplay());
     ASSERT_TRUE(x.open());
-    auto program = startProgram(stage, uniqueNamespace("xwayland"), env, {"QT_QPA_PLATFORM"});
+    auto program = startProgram(stage.dir(), uniqueNamespace("xwayland"), env, {"QT_QPA_PLATFORM"});
 
     std::optional<Window> window;
     ASSERT_TRUE(waitFor([&] { return (window = x.mappedWindow(program->pid(), MainTitle)).has_value(); }, 40s))
@@ -233,15 +266,63 @@ TEST_F(Session, WaylandSessionWithXWaylandRunsOnTheXServer)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(startup::NoCaptureNotice)), 0);
 }
 
+TEST_F(Session, CaptureThroughXWaylandShowsTheWordWindowBesideThePointer)
+{
+    Weston weston(Weston::Backend::NestedInX);
+    ASSERT_TRUE(weston.ready()) << "weston did not start";
+    std::optional<ScreenRect> westonWindow;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (std::optional<x11::WindowId> window = x11::findTopLevelWindow("Weston Compositor - screen0"))
+                westonWindow = mappedWindowRect(*window);
+            return westonWindow.has_value();
+        },
+        10s))
+        << "no weston window on the X server";
+    std::vector<std::string> env = weston.sessionEnv();
+    env.push_back("DISPLAY=" + weston.xDisplay());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    XDisplay x(weston.xDisplay());
+    ASSERT_TRUE(x.open());
+    pointAtNested(*westonWindow, {5, Weston::NestedHeight - 5});  // on the bare desktop while the program starts
+    // The sample installation as it is staged: the word window is its libraries'.
+    auto program = startProgram(testsupport::stageDir(), uniqueNamespace("capture"), env, {"QT_QPA_PLATFORM"});
+    std::optional<Window> mainWindow;
+    ASSERT_TRUE(waitFor([&] { return (mainWindow = x.mappedWindow(program->pid(), MainTitle)).has_value(); }, 40s))
+        << "no main window on the X display";
+    std::this_thread::sleep_for(1500ms);  // the web view's start-up
+
+    // Shown after the main window, so that weston stacks it above wherever it put the main window
+    // (weston places X11 windows itself; the helper reports where its characters are).
+    GtkTextWindow text = showGtkText("我们学习汉字", 200, 300, {"GDK_BACKEND=x11", "DISPLAY=" + weston.xDisplay()});
+    ASSERT_EQ(text.centres.size(), 6u);
+    const QPoint xue = text.centres.at(2);
+    pointAtNested(*westonWindow, xue);
+    std::optional<ScreenRect> word;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (const auto& [window, rect] : x.mappedWindows(program->pid()))
+                if (window != *mainWindow) word = rect;
+            return word.has_value();
+        },
+        5s))
+        << "no word window";
+    if (word) {
+        EXPECT_EQ(word->x, xue.x() + 10);
+        EXPECT_EQ(word->y, xue.y() + 5);
+    }
+    EXPECT_FALSE(program->wait(0ms)) << "the program ended";
+}
+
 TEST_F(Session, WaylandChosenByTheUserIsKept)
 {
-    HeadlessWeston weston;
+    Weston weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
     TestStage stage(fullStubs());
     std::vector<std::string> env = weston.sessionEnv();
     env.push_back("DISPLAY=" + weston.xDisplay());
     env.push_back("QT_QPA_PLATFORM=wayland");
-    auto program = startProgram(stage, uniqueNamespace("wayland"), env, {});
+    auto program = startProgram(stage.dir(), uniqueNamespace("wayland"), env, {});
 
     EXPECT_TRUE(showsMainWindowAccessibly(program->pid())) << "no main window";
     EXPECT_TRUE(hasMapped(program->pid(), "libqwayland-generic.so"));
@@ -251,10 +332,10 @@ TEST_F(Session, WaylandChosenByTheUserIsKept)
 
 TEST_F(Session, WaylandWithoutAnyXDisplayStartsWithCaptureOff)
 {
-    HeadlessWeston weston;
+    Weston weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
     TestStage stage(fullStubs());
-    auto program = startProgram(stage, uniqueNamespace("waylandonly"), weston.sessionEnv(), {"DISPLAY", "QT_QPA_PLATFORM"});
+    auto program = startProgram(stage.dir(), uniqueNamespace("waylandonly"), weston.sessionEnv(), {"DISPLAY", "QT_QPA_PLATFORM"});
 
     EXPECT_TRUE(showsMainWindowAccessibly(program->pid())) << "no main window";
     EXPECT_TRUE(hasMapped(program->pid(), "libqwayland-generic.so"));
@@ -265,7 +346,7 @@ TEST_F(Session, WaylandWithoutAnyXDisplayStartsWithCaptureOff)
 
 TEST_F(Session, WaylandWithoutAnyXDisplayLooksCharactersUp)
 {
-    HeadlessWeston weston;
+    Weston weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
     testsupport::TempDir folder;
     writeDictionaryFiles(folder.path());
