@@ -2,12 +2,6 @@
 // Input: a query part (the text to spell, UTF-16LE), then map.txt.
 #include "kodrin_harness.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::installSampleCodeBook();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<fuzz::Bytes> parts = fuzz::splitParts(data, size, 2);

@@ -14,12 +14,6 @@ constexpr size_t ZeroTail = 10240;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::installSampleCodeBook();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<fuzz::Bytes> parts = fuzz::splitParts(data, size, 2);

@@ -5,12 +5,6 @@
 #include "kodrin_harness.h"
 #include "tables.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::installSampleCodeBook();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<fuzz::Bytes> parts = fuzz::splitParts(data, size, 2);
