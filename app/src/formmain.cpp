@@ -67,9 +67,10 @@ TFormMain::~TFormMain()
 void TFormMain::createComponents()
 {
     ListView1->setWrapping(true);  // list style: captions in columns
-    // The whole character list laid out at once holds the window's first showing some 110 ms;
-    // in batches it is laid out from the event loop, the window already on screen.
-    ListBox1->setLayoutMode(QListView::Batched);
+    // Every entry is one line of the same font: the list measures one and lays out the rest
+    // without shaping their text. Measuring all of them (at once or in batches) kept the UI thread,
+    // and with it the web engine's start, busy for some 100 ms after the window showed.
+    ListBox1->setUniformItemSizes(true);
     // The layout's font heights are pixel heights, for its fixed pixel layout.
     const std::pair<QWidget*, int> fontHeights[] = {{EditHZ, 16}, {ListBox1, 16},    {Edit1, 56},
                                                     {LabelHZ, 128}, {LabelHZInfo, 16}, {ListView1, 19}};
