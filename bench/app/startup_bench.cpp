@@ -5,8 +5,6 @@
 // five starts (repetitions); the counters give the floors and the ratios.
 #include <benchmark/benchmark.h>
 
-#include <QWebEnginePage>
-
 #include <dirent.h>
 #include <unistd.h>
 
@@ -22,10 +20,6 @@
 #include <testsupport.h>
 
 #include "appsupport.h"
-#include "formmain.h"
-#include "startup/environment.h"
-#include "webpage/resultpageview.h"
-#include "webpage/resultwebpage.h"
 #include "x11/x11windows.h"
 
 using namespace apptest;
@@ -33,7 +27,6 @@ using namespace apptest;
 namespace {
 
 constexpr char MainWindowTitle[] = "Zuvan码电子字典";
-constexpr char FirstPageChild[] = "--first-page-child";
 constexpr int Starts = 5;
 
 int64_t monotonicNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
@@ -139,30 +132,6 @@ void StartToMainWindowMapped(benchmark::State& state)
 }
 BENCHMARK(StartToMainWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Starts);
 
-// The program as a child of its own (this benchmark run again with FirstPageChild): set up as the
-// program's entry does it, it prints the monotonic time at which the first result page is in the
-// web view, its writes done.
-int runFirstPageChild()
-{
-    startup::applyPlan(startup::planStartup(startup::readEnvironment()));
-    auto application = makeApplication();
-    testsupport::RecordedBoxes boxes;
-    TFormMain form;
-    int64_t written = 0;
-    // Connected after the form's own handler: this script runs after the page's writes.
-    QObject::connect(form.ResultPage, &ResultPageView::documentComplete, [&] {
-        form.ResultPage->page()->runJavaScript(QStringLiteral("document.querySelector('.styCHAR') !== null"),
-                                               [&](const QVariant& shown) {
-                                                   if (shown.toBool() && !written) written = monotonicNs();
-                                               });
-    });
-    form.show();
-    processEventsUntil([&] { return written != 0; }, 30s);
-    std::printf("written %lld\n", static_cast<long long>(written));
-    std::fflush(stdout);
-    return written ? 0 : 1;
-}
-
 // Start to the first page written, and the main window's mapping on the way.
 struct FirstPage {
     double mappedMs = 0;
@@ -182,7 +151,7 @@ FirstPage startToFirstPage(const std::vector<std::string>& argv)
 void StartToFirstResultPage(benchmark::State& state)
 {
     for (auto _ : state) {
-        const FirstPage program = startToFirstPage({"/proc/self/exe", FirstPageChild});
+        const FirstPage program = startToFirstPage({FIRST_PAGE});
         const FirstPage bare = startToFirstPage({BARE_WEBVIEW});
         if (program.writtenMs <= 0 || bare.writtenMs <= 0) return state.SkipWithError("no first page");
         report(state, program.writtenMs, "bare_view_ms", bare.writtenMs);
@@ -234,7 +203,6 @@ BENCHMARK(SecondStartToNoticeBox)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string_view(argv[1]) == FirstPageChild) return runFirstPageChild();
     setenv("ZUV_STAGE", ZUV_STAGE_DIR, 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ZUV_REGISTRY", (std::string(getenv("ZUV_STAGE")) + "/registry.reg").c_str(), 0);

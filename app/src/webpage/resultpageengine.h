@@ -3,6 +3,7 @@
 // inside a placeholder of the main window. The program itself links no web engine, so that its
 // window shows before the engine starts; it loads the module by name once the window is up.
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ public:
     virtual void navigateToBlank() = 0;
     // Runs script in the current document, after every script run before.
     virtual void run(const QString& script) = 0;
+    // The same, handing the script's result to done once it has run.
+    virtual void evaluate(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 
 // The module's export: makes the view filling placeholder (which owns it and the engine), serving

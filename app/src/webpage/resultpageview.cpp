@@ -92,6 +92,11 @@ void ResultPageView::write(std::u16string_view text)
     run(QStringLiteral("document.write(%1);").arg(javaScriptString(text)));
 }
 
+void ResultPageView::evaluate(const QString& script, std::function<void(const QVariant&)> done)
+{
+    if (engine_) engine_->evaluate(script, std::move(done));
+}
+
 void ResultPageView::clearBodyBorder()
 {
     run(QStringLiteral("if (document.body && document.body.style) document.body.style.border = 'none';"));

@@ -5,7 +5,9 @@
 // kept and made as soon as the view is there.
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +40,9 @@ public:
     void navigateToBlank();
     // One document.write of text into the current document, after every earlier one.
     void write(std::u16string_view text);
+    // Runs script after every earlier write and hands its result to done; nothing happens before
+    // the engine has started.
+    void evaluate(const QString& script, std::function<void(const QVariant&)> done);
     // The body's border style becomes "none".
     void clearBodyBorder();
 

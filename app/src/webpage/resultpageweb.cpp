@@ -51,6 +51,11 @@ void ResultPageWeb::navigateToBlank() { view_->load(QUrl(QStringLiteral("about:b
 
 void ResultPageWeb::run(const QString& script) { page_->runJavaScript(script); }
 
+void ResultPageWeb::evaluate(const QString& script, std::function<void(const QVariant&)> done)
+{
+    page_->runJavaScript(script, std::move(done));
+}
+
 extern "C" __attribute__((visibility("default"))) ResultPageEngine* CreateResultPageEngine(
     QWidget* placeholder, const QString& programFolder, std::function<void()> documentComplete)
 {

@@ -23,6 +23,7 @@ public:
 
     void navigateToBlank() override;
     void run(const QString& script) override;
+    void evaluate(const QString& script, std::function<void(const QVariant&)> done) override;
 
 private:
     QWebEngineView* view_;
