@@ -58,16 +58,17 @@ struct SandboxCase {
     bool notice;
 };
 
-TEST(StartupPlan, SwitchesTheSandboxOffOnlyForRootAndSaysSo)
+TEST(StartupPlan, KeepsTheUsersEngineFlagsStartsNoUnsandboxedZygoteAndSwitchesTheSandboxOffOnlyForRoot)
 {
     const SandboxCase cases[] = {
-        {false, false, std::nullopt, std::nullopt, false},
-        {true, false, std::nullopt, "--no-sandbox", true},
-        {true, true, std::nullopt, std::nullopt, false},  // the scripts' variable
-        {true, false, "--no-sandbox", std::nullopt, false},
-        {true, false, "--no-sandboxing-please", "--no-sandboxing-please --no-sandbox", true},
-        {false, false, "--enable-logging", std::nullopt, false},          // the user's flags stay as they are
-        {true, false, "", "--no-sandbox", true},
+        {false, false, std::nullopt, "--no-unsandboxed-zygote", false},
+        {true, false, std::nullopt, "--no-unsandboxed-zygote --no-sandbox", true},
+        {true, true, std::nullopt, "--no-unsandboxed-zygote", false},  // the scripts' variable
+        {true, false, "--no-sandbox", "--no-sandbox --no-unsandboxed-zygote", false},
+        {true, false, "--no-sandboxing-please", "--no-sandboxing-please --no-unsandboxed-zygote --no-sandbox", true},
+        {false, false, "--enable-logging", "--enable-logging --no-unsandboxed-zygote", false},
+        {false, false, "--no-unsandboxed-zygote --enable-logging", std::nullopt, false},  // as the user gave them
+        {true, false, "", "--no-unsandboxed-zygote --no-sandbox", true},
     };
     for (const SandboxCase& c : cases) {
         SCOPED_TRACE(std::string("root ") + (c.root ? "yes" : "no") + ", flags " + c.userFlags.value_or("(unset)"));

@@ -67,10 +67,15 @@ Plan planStartup(const Environment& environment)
     if (!environment.xcbGlIntegrationSet) plan.xcbGlIntegration = "none";
     if (!environment.quickBackendSet) plan.quickBackend = "software";
 
-    // No engine flags of ours: drawn in software, the engine's GPU start-up error that
-    // --disable-gpu-compositing used to spare does not occur, and no flag measured lowers its
-    // memory without giving up the sandbox or the separate page process. The user's stay.
+    // The user's flags stay, and come first. Drawn in software, the engine's GPU start-up error
+    // that --disable-gpu-compositing used to spare does not occur.
     std::string flags = environment.chromiumFlags.value_or("");
+    // The engine forks its page processes from a sandboxed zygote, and by default starts a second,
+    // unsandboxed one for helper processes that this program never has (its GPU and network work
+    // stays in the main process): that idle process cost 8.6 MB of the tree's memory (186 -> 177
+    // MB PSS after the first page). Without it such a helper would be started directly; the
+    // sandbox and the separate page process are as before.
+    if (!hasSwitch(flags, NoUnsandboxedZygote)) flags = join(flags, NoUnsandboxedZygote);
     // The web engine refuses to start as root with its sandbox on.
     if (environment.root && !environment.sandboxDisabled && !hasSwitch(flags, "--no-sandbox")) {
         flags = join(flags, "--no-sandbox");

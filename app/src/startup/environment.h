@@ -36,6 +36,8 @@ inline constexpr const char* NoCaptureNotice =
     "Zuvdex: screen-text capture is off: it reads the pointer and the windows through X11, and no X display "
     "is reachable";
 
+inline constexpr const char* NoUnsandboxedZygote = "--no-unsandboxed-zygote";
+
 Plan planStartup(const Environment& environment);
 
 Environment readEnvironment();
