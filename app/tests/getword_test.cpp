@@ -493,30 +493,35 @@ TEST_F(CaptureOnDesktop, ShiftPressedWhileThePointerRestsIsANewRest)
 }
 
 // Capture turns the desktop's accessibility on; stopping the capture, or the program's end,
-// puts back what the user had.
+// puts back what the user had. The switch answers from a thread of its own: the control's calls
+// return at once, and its end waits for what was asked.
 TEST_F(CaptureOnDesktop, AccessibilitySwitchIsRestored)
 {
     auto child = testsupport::runInChild([] {
         auto application = makeApplication();
+        const auto switchBecomes = [](bool enabled) {
+            return processEventsUntil([&] { return accessibilityEnabled() == enabled; }, 5s);
+        };
         setAccessibilityEnabled(false);
         {
             TGetWord control;
             control.EnableCursorCapture(1);
-            EXPECT_TRUE(accessibilityEnabled()) << "capture switches the desktop's accessibility on";
+            EXPECT_TRUE(switchBecomes(true)) << "capture switches the desktop's accessibility on";
             control.EnableCursorCapture(0);
-            EXPECT_FALSE(accessibilityEnabled()) << "stopped: switched off again";
+            EXPECT_TRUE(switchBecomes(false)) << "stopped: switched off again";
             control.EnableCursorCapture(1);
-            EXPECT_TRUE(accessibilityEnabled());
+            EXPECT_TRUE(switchBecomes(true));
         }
         EXPECT_FALSE(accessibilityEnabled()) << "the control's end switches it off";
 
         {
             TGetWord control;
             control.EnableCursorCapture(1);
+            EXPECT_TRUE(switchBecomes(true));
             QTimer::singleShot(0, [] { QCoreApplication::quit(); });
             QCoreApplication::exec();
-            EXPECT_FALSE(accessibilityEnabled()) << "the program's end switches it off";
         }
+        EXPECT_FALSE(accessibilityEnabled()) << "the program's end switches it off";
 
         setAccessibilityEnabled(true);
         {
@@ -525,6 +530,17 @@ TEST_F(CaptureOnDesktop, AccessibilitySwitchIsRestored)
             control.EnableCursorCapture(0);
         }
         EXPECT_TRUE(accessibilityEnabled()) << "the user's own setting stays";
+
+        // Asked on and off at once, the switch ends as the user had it.
+        setAccessibilityEnabled(false);
+        {
+            TGetWord control;
+            for (int i = 0; i < 5; ++i) {
+                control.EnableCursorCapture(1);
+                control.EnableCursorCapture(0);
+            }
+        }
+        EXPECT_FALSE(accessibilityEnabled());
         return childVerdict();
     });
     EXPECT_EQ(child.exitCode, 0) << child.output;

@@ -49,17 +49,49 @@ bool setSwitch(bool on)
 
 }  // namespace
 
-void AccessibilitySwitch::turnOn()
+AccessibilitySwitch::~AccessibilitySwitch()
 {
-    if (turnedOn_) return;
-    if (switchState() == false) turnedOn_ = setSwitch(true);
+    {
+        std::lock_guard lock(mutex_);
+        if (!worker_.joinable()) return;  // never asked for anything
+        requests_.push_back(Request::Restore);
+        ending_ = true;
+    }
+    asked_.notify_one();
+    worker_.join();
 }
 
-void AccessibilitySwitch::restore()
+void AccessibilitySwitch::turnOn() { ask(Request::TurnOn); }
+
+void AccessibilitySwitch::restore() { ask(Request::Restore); }
+
+void AccessibilitySwitch::ask(Request request)
 {
-    if (!turnedOn_) return;
-    setSwitch(false);
-    turnedOn_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        if (!worker_.joinable()) worker_ = std::thread([this] { serve(); });
+    }
+    asked_.notify_one();
+}
+
+void AccessibilitySwitch::serve()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        asked_.wait(lock, [this] { return ending_ || !requests_.empty(); });
+        if (requests_.empty()) return;  // ending, and nothing left to do
+        const Request request = requests_.front();
+        requests_.pop_front();
+        lock.unlock();
+        if (request == Request::TurnOn && !turnedOn_) {
+            if (switchState() == false) turnedOn_ = setSwitch(true);
+        } else if (request == Request::Restore && turnedOn_) {
+            setSwitch(false);
+            turnedOn_ = false;
+        }
+        lock.lock();
+    }
 }
 
 }  // namespace getword

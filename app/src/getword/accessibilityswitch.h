@@ -3,6 +3,14 @@
 // bus launcher keeps as the user's toolkit-accessibility setting). Toolkits that expose their
 // text only when it is on (Qt) read it when they start, so capture turns it on; what the user
 // had is put back when capture stops or the program ends.
+//
+// The bus calls are made in order on a thread of the switch's own: the window's start and the
+// menu never wait for the bus (a launcher that does not answer holds a call for 2 s).
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace getword {
 
 class AccessibilitySwitch {
@@ -10,16 +18,26 @@ public:
     AccessibilitySwitch() = default;
     AccessibilitySwitch(const AccessibilitySwitch&) = delete;
     AccessibilitySwitch& operator=(const AccessibilitySwitch&) = delete;
-    ~AccessibilitySwitch() { restore(); }
+    // Puts back what the user had, and returns once every call asked for is done.
+    ~AccessibilitySwitch();
 
-    // Turns the switch on; remembers whether it was this call that did. Quietly does nothing
+    // Turns the switch on; remembers whether it was this request that did. Quietly does nothing
     // without a session bus.
     void turnOn();
     // Turns the switch off again if turnOn turned it on; else leaves it as it is.
     void restore();
 
 private:
-    bool turnedOn_ = false;
+    enum class Request { TurnOn, Restore };
+    void ask(Request request);
+    void serve();
+
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::deque<Request> requests_;
+    bool ending_ = false;
+    bool turnedOn_ = false;  // the serving thread's alone
+    std::thread worker_;     // started with the first request
 };
 
 }  // namespace getword
