@@ -44,6 +44,7 @@ private:
 TFormMain::TFormMain(QWidget* parent) : QWidget(parent)
 {
     FormMain = this;
+    dictionaryLoad_ = dictionary::startLoadingDictionary(dictionary::pageExeDir(platform::programHostDir()));
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -14,6 +14,7 @@
 #include <pronounce.h>
 
 #include "dictionary/datafiles.h"
+#include "dictionary/dictionaryload.h"
 #include "dictionary/query.h"
 #include "getword/getword.h"
 #include "popupmenu.h"
@@ -163,6 +164,8 @@ private:
     void centreOnScreen();
 
     bool setupStopped_ = false;
+    // The data files, read beside the window's building; FormCreateDataFiles takes them.
+    std::future<dictionary::LoadedDictionary> dictionaryLoad_;
     bool shownOnce_ = false;
     KeyPreview* keyPreview_ = nullptr;
     AppMessageHook* appMessageHook_ = nullptr;

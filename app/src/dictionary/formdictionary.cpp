@@ -21,18 +21,16 @@ void reportLoadError(std::u16string_view text) { platform::messageBox(nullptr, t
 
 void TFormMain::FormCreateDataFiles()
 {
-    if (std::optional<LoadError> error = loadCharacterList(Dictionary)) return reportLoadError(*error);
-    ListCaptions = listCaptions(Dictionary.listRecords);
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(ListCaptions.size()));
-    for (const std::string& caption : ListCaptions) shown.append(fromAnsi(caption));
-    ListBox1->addItems(shown);
+    LoadedDictionary loaded = dictionaryLoad_.get();
+    Dictionary = std::move(loaded.data);
+    if (loaded.listError) return reportLoadError(*loaded.listError);
+    ListCaptions = std::move(loaded.captions);
+    ListBox1->addItems(loaded.shownCaptions);
 
     platform::com::oleInitialize();
     installAppMessage();
 
-    if (std::optional<LoadError> error = loadDataFiles(Dictionary, pageExeDir(platform::programHostDir())))
-        return reportLoadError(*error);
+    if (loaded.filesError) return reportLoadError(*loaded.filesError);
 
     const QColor panelColour(0xC0, 0xD7, 0xEE);
     for (QWidget* panel : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2)}) {
