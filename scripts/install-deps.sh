@@ -13,7 +13,7 @@ packages=(
   # platform layer
   libsdl2-dev libmpg123-dev libatspi2.0-dev at-spi2-core libx11-dev libxi-dev dbus dbus-x11 xdg-utils
   # Qt deliverables
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   # GUI tests; a Wayland session with XWayland (weston's headless and X11 back ends)
   xvfb xauth libgtk-3-dev libxtst-dev weston xwayland qt6-wayland
   # sample data sources

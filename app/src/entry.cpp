@@ -10,7 +10,6 @@
 #include "about.h"
 #include "formmain.h"
 #include "startup/environment.h"
-#include "startup/fontwarmup.h"
 #include "startup/single_instance.h"
 
 namespace {
@@ -25,7 +24,6 @@ int zuvdexMain(int argc, char** argv, const platform::MessageBoxPresenter& prese
 {
     // Taken first: the mutex's folder must be the same one that a copy started alongside looks in.
     startup::InstanceClaim instance = startup::claimSingleInstance("zuvdex");
-    const std::jthread fontWarmUp = startup::warmUpFontConfiguration();
     const startup::Plan plan = startup::planStartup(startup::readEnvironment());
     startup::applyPlan(plan);
 
