@@ -163,6 +163,12 @@ TEST_F(EndToEnd, StagedProgramShowsTheWordWindowBesideThePointer)
         EXPECT_EQ(std::count(titles.begin(), titles.end(), caption), 0) << caption;
     ASSERT_EQ(shownWindows().size(), 1u);
     const x11::WindowId mainWindow = shownWindows().front();
+    // The sound libraries come with the first sound, not with the start.
+    const std::vector<uint8_t> mapsBytes = testsupport::readFile("/proc/" + std::to_string(program.pid()) + "/maps");
+    const std::string maps(mapsBytes.begin(), mapsBytes.end());
+    ASSERT_NE(maps.find("libzuvplatform.so"), std::string::npos);
+    EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(maps.find("libmpg123"), std::string::npos);
 
     // The pointer rests on 学: a second window shows just below and right of it.
     const QPoint xue = text.centres.at(2);
