@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl_audio.h"
+#include "system_calls.h"
 
 namespace platform::sound {
 

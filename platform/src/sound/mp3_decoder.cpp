@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "mpg123_calls.h"
+#include "system_calls.h"
 
 namespace platform::sound {
 

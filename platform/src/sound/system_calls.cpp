@@ -1,8 +1,7 @@
-// The sound service's calls into SDL2 and libmpg123, bound once on first use.
+#include "system_calls.h"
+
 #include <optional>
 
-#include "mpg123_calls.h"
-#include "sdl_audio.h"
 #include "system_library.h"
 
 namespace platform::sound {
