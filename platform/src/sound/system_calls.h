@@ -1,6 +1,6 @@
 #pragma once
 // The calls of the sound service into SDL2 (the audio device) and libmpg123 (MP3 files), bound
-// from the libraries the first time a sound needs them (see system_library.h).
+// from the libraries the first time a sound needs them: the program's start loads neither.
 #include <SDL.h>
 #include <mpg123.h>
 
