@@ -20,10 +20,14 @@ packages=(
   unicode-data espeak-ng libespeak-ng-dev fonts-wqy-microhei fonts-dejavu-core libgif-dev libfreetype-dev libbz2-dev zlib1g-dev
   # the help file: Free Pascal's CHM compiler, and a CHM viewer for the desktop's "open"
   fp-utils xchm
+  # web browsers that capture reads pages from
+  firefox-esr chromium
 )
 
-# One query for all: installed packages print their name.
-installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null | awk '$1 == "installed" {print $2}')
+# One query for all. dpkg-query prints the packages it knows and exits 1 when it knows some not
+# at all (never installed here): that is the usual answer on a fresh machine, not a failure.
+status=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null) || true
+installed=$(awk '$1 == "installed" {print $2}' <<<"$status")
 missing=()
 for p in "${packages[@]}"; do
   grep -qx "$p" <<<"$installed" || missing+=("$p")
