@@ -2,10 +2,11 @@
 # Sets up, builds, stages the sample data into build/stage and starts Zuvdex from there.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-./scripts/build.sh build
+source scripts/steps.sh
+step install ./scripts/install-deps.sh
+step build ./scripts/build.sh build
 source scripts/env.sh
-./scripts/stage-data.sh build
+step data ./scripts/stage-data.sh build
 
 if [ ! -x build/stage/Zuvdex ]; then
   echo "run.sh: build/stage is ready; the program itself is not built yet" >&2
