@@ -11,7 +11,8 @@
 namespace {
 
 constexpr const char* HelpFile = "Zuvdex.chm";
-constexpr const char* HelpWindowTitle = "漢字屬性字典";
+constexpr std::string_view HelpWindowTitle = "漢字屬性字典";
+constexpr std::string_view ViewerNameSeparator = ": ";
 // How long the open help window may take to close before the help opens anyway.
 constexpr std::chrono::milliseconds HelpCloseTimeout{2000};
 
@@ -25,8 +26,17 @@ void openHelpFile()
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    if (std::optional<x11::WindowId> window = x11::findTopLevelWindow(HelpWindowTitle))
+    if (std::optional<x11::WindowId> window = x11::findTopLevelWindow(
+            [](const std::string& title) { return isHelpWindowTitle(title); }))
         x11::closeWindow(*window, HelpCloseTimeout);
     // The file name is fixed and handed over as one argument, never through a shell.
     QProcess::startDetached(QStringLiteral("xdg-open"), {file.absoluteFilePath()});
+}
+
+bool isHelpWindowTitle(std::string_view title)
+{
+    if (title == HelpWindowTitle) return true;
+    if (!title.ends_with(HelpWindowTitle)) return false;
+    title.remove_suffix(HelpWindowTitle.size());
+    return title.size() > ViewerNameSeparator.size() && title.ends_with(ViewerNameSeparator);
 }

@@ -55,7 +55,7 @@ QString row(TFormMain& form, int i) { return form.ListBox1->item(i)->text(); }
 void clickRow(TFormMain& form, int i)
 {
     QListWidget* list = form.ListBox1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+    clickOn(list->viewport(), list->visualItemRect(list->item(i)).center());
 }
 
 // Whether a right press inside the result page opens the menu (the application's hook).
@@ -142,12 +142,8 @@ TEST_F(DictionaryView, TypingSelectsTheFirstMatchingEntry)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed.toStdString());
-            form.EditHZ->clear();
-            // The test keyboard types ASCII; a character comes as an input method gives it.
-            if (c.typed.toLatin1() == c.typed.toUtf8())
-                QTest::keyClicks(form.EditHZ, c.typed);
-            else
-                form.EditHZ->insert(c.typed);
+            emptyField(form.EditHZ);
+            typeText(&form, c.typed);
             EXPECT_EQ(form.EditHZ->text(), c.typed);
             EXPECT_EQ(form.ListBox1->currentRow(), c.row);
             EXPECT_EQ(form.LastQuery, c.lastQuery);
@@ -155,9 +151,9 @@ TEST_F(DictionaryView, TypingSelectsTheFirstMatchingEntry)
         EXPECT_EQ(stubKodrin().findSrmFromHzCalls, queries) << "typing runs no query";
 
         // A code and Enter: the box shows the selected character and it is looked up, once.
-        form.EditHZ->clear();
-        QTest::keyClicks(form.EditHZ, QStringLiteral("1730"));
-        QTest::keyClick(form.EditHZ, Qt::Key_Return);
+        emptyField(form.EditHZ);
+        typeText(&form, QStringLiteral("1730"));
+        pressKey(&form, Qt::Key_Return);
         EXPECT_EQ(form.EditHZ->text(), QStringLiteral("习"));
         EXPECT_EQ(form.LastQuery, u"习");
         EXPECT_EQ(stubKodrin().findSrmFromHzCalls, queries + 1);
@@ -168,13 +164,13 @@ TEST_F(DictionaryView, TypingSelectsTheFirstMatchingEntry)
         // A text that matches no entry, while the selected entry is still LastQuery's: the
         // selected character replaces it, as a typed code is replaced.
         form.EditHZ->setText(QStringLiteral("学习"));
-        QTest::keyClick(form.EditHZ, Qt::Key_Enter);
+        pressKey(&form, Qt::Key_Enter);
         EXPECT_EQ(form.EditHZ->text(), QStringLiteral("习"));
 
         // With no entry selected: looked up as it stands, by its first character.
         form.ListBox1->setCurrentRow(-1);
         form.EditHZ->setText(QStringLiteral("学习"));
-        QTest::keyClick(form.EditHZ, Qt::Key_Enter);
+        pressKey(&form, Qt::Key_Enter);
         EXPECT_EQ(form.EditHZ->text(), QStringLiteral("学习"));
         EXPECT_EQ(form.LastQuery, u"学习");
         EXPECT_EQ(stubKodrin().lastCharacter, u'学');
@@ -200,13 +196,17 @@ TEST_F(DictionaryView, ChoosingAnEntryRunsTheQueryOnce)
         // the user's next change is not swallowed.
         clickRow(form, 1);
         EXPECT_EQ(stubKodrin().findSrmFromHzCalls, ++queries);
-        form.EditHZ->clear();
-        QTest::keyClicks(form.EditHZ, QStringLiteral("3040"));
+        emptyField(form.EditHZ);
+        typeText(&form, QStringLiteral("3040"));
         EXPECT_EQ(form.ListBox1->currentRow(), 2);
 
-        // The arrow keys choose as a click does.
-        form.ListBox1->setFocus();
-        QTest::keyClick(form.ListBox1, Qt::Key_Down);
+        // The arrow keys choose as a click does: into the list with a click below its entries,
+        // which chooses none, then Down.
+        clickOn(form.ListBox1->viewport(), QPoint(5, form.ListBox1->viewport()->height() - 5));
+        ASSERT_EQ(form.focusWidget(), form.ListBox1);
+        EXPECT_EQ(form.ListBox1->currentRow(), 2);
+        EXPECT_EQ(stubKodrin().findSrmFromHzCalls, queries);
+        pressKey(&form, Qt::Key_Down);
         EXPECT_EQ(form.ListBox1->currentRow(), 3);
         EXPECT_EQ(form.EditHZ->text(), QStringLiteral("觉"));
         EXPECT_EQ(stubKodrin().findSrmFromHzCalls, ++queries);

@@ -199,10 +199,9 @@ int scenario(const std::string& soundFile, const std::string& openedFile)
     const std::string code = listed->substr(5);
     const std::optional<size_t> selected = findListEntry(form.ListCaptions, code);
     if (!selected) return ADD_FAILURE() << "no entry for " << code, 1;
-    form.EditHZ->setFocus();
-    form.EditHZ->selectAll();
-    QTest::keyClicks(form.EditHZ, QString::fromStdString(code));
-    QTest::keyClick(form.EditHZ, Qt::Key_Return);
+    emptyField(form.EditHZ);
+    typeText(&form, QString::fromStdString(code));
+    pressKey(&form, Qt::Key_Return);
     EXPECT_TRUE(processEventsUntil([&] { return pagesWritten == 2; }, 10s));
     processEventsUntil([] { return false; }, 500ms);
     EXPECT_EQ(pagesWritten, 2) << "the writes into the loaded page raise no further completion";

@@ -43,13 +43,13 @@ void scenario()
     const int other = form.ListBox1->count() / 2;
     const std::string caption = dictionary::ansiText(form.ListBox1->item(other)->text());
     const QString otherCode = QString::fromStdString(caption.substr(5));
-    form.EditHZ->clear();
-    QTest::keyClicks(form.EditHZ, otherCode);
+    emptyField(form.EditHZ);
+    typeText(&form, otherCode);
     const int selected = form.ListBox1->currentRow();
     ASSERT_GE(selected, 0);
     const QString selectedCharacter =
         dictionary::fromAnsi(dictionary::ansiText(form.ListBox1->item(selected)->text()).substr(1, 2));
-    QTest::keyClick(form.EditHZ, Qt::Key_Return);
+    pressKey(&form, Qt::Key_Return);
     EXPECT_EQ(form.EditHZ->text(), selectedCharacter);
     EXPECT_TRUE(form.CodeLine.view().find(otherCode.toStdU16String()) != std::u16string::npos)
         << "code line: " << QString::fromStdU16String(std::u16string(form.CodeLine.view())).toStdString();

@@ -3,7 +3,10 @@
 // SDL's disk device. Its folder holds no stand-ins, so the libraries come from the stage.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 
@@ -26,6 +29,14 @@ uint8_t keepFound(const FindHzResult* list)
     return 1;
 }
 
+// A click of the mouse at a point of the widget (its centre by default), through the X server.
+void clickOnScreen(QWidget* widget, QPoint at = {})
+{
+    const QPoint point = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
+    movePointer(point.x(), point.y());
+    clickFirstButton(1);
+}
+
 // Bytes of the disk device's file from offset on that are not silence.
 bool soundAfter(const std::string& diskFile, size_t offset)
 {
@@ -44,23 +55,32 @@ void scenario(const std::string& diskFile)
     processEventsUntil([] { return false; }, 1500ms);  // the web view's start-up
     ASSERT_TRUE(form.Kodrin.FindHz);
 
-    // Into the view with the dictionary's character, then two corners: 4 top left, 0 bottom right.
-    QTest::mouseClick(form.Image2, Qt::LeftButton);
-    ASSERT_TRUE(form.Panel2->isVisible());
-    while (form.ComboBoxBM1->currentIndex() < 5) QTest::keyClick(form.ComboBoxBM1, Qt::Key_Down);
-    while (form.ComboBoxBM4->currentIndex() < 2) QTest::keyClick(form.ComboBoxBM4, Qt::Key_Down);
+    // Into the view with the dictionary's character, then two corners chosen with the arrow keys
+    // (4 top left, 0 bottom right) and Enter in the last one: mouse and keyboard through the X server.
+    clickOnScreen(form.Image2);
+    ASSERT_TRUE(processEventsUntil([&] { return form.Panel2->isVisible(); }, 5s));
+    clickOnScreen(form.ComboBoxBM1->lineEdit());
+    for (int i = 0; i < 5; ++i) tapKey(XK_Down);
+    ASSERT_TRUE(processEventsUntil([&] { return form.ComboBoxBM1->currentIndex() == 5; }, 5s));
+    clickOnScreen(form.ComboBoxBM4->lineEdit());
+    for (int i = 0; i < 2; ++i) tapKey(XK_Down);
+    ASSERT_TRUE(processEventsUntil([&] { return form.ComboBoxBM4->currentIndex() == 2; }, 5s));
     EXPECT_EQ(form.Edit1->text(), "");
-    QTest::mouseClick(form.Image5, Qt::LeftButton);
 
-    // Exactly what the code-book search finds for that query, in its code order.
+    // Enter lists exactly what the code-book search finds for that query, in its code order.
     const char digits[4] = {'4', 0, 0, '0'};
     form.Kodrin.FindHz(digits, 0xF00F, 2, MatchAny, 0, form.QueryFlags, keepFound);
     ASSERT_FALSE(found.empty());
     QStringList expected;
     for (char16_t unit : found) expected << QString(QChar(unit));
-    QStringList listed;
-    for (int i = 0; i < form.ListView1->count(); ++i) listed << form.ListView1->item(i)->text();
-    EXPECT_EQ(listed, expected);
+    const auto listed = [&] {
+        QStringList captions;
+        for (int i = 0; i < form.ListView1->count(); ++i) captions << form.ListView1->item(i)->text();
+        return captions;
+    };
+    tapKey(XK_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return listed() == expected; }, 5s))
+        << "listed: " << listed().join(' ').toStdString();
     EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
 
     // Selecting a character says it and shows it with its codes.
@@ -68,7 +88,7 @@ void scenario(const std::string& diskFile)
     processEventsUntil([] { return false; }, 1500ms);  // what the entry said has ended
     const size_t heard = testsupport::readFile(diskFile).size();
     QListWidgetItem* item = form.ListView1->item(row);
-    QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, form.ListView1->visualItemRect(item).center());
+    clickOnScreen(form.ListView1->viewport(), form.ListView1->visualItemRect(item).center());
     EXPECT_TRUE(processEventsUntil([&] { return soundAfter(diskFile, heard); }, 5s)) << "nothing was played";
     EXPECT_EQ(form.LabelHZ->text(), item->text());
     const QString info = form.LabelHZInfo->text();

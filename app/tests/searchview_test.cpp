@@ -42,27 +42,18 @@ std::vector<std::string> listed(TFormMain& form)
 
 const std::vector<std::string> CornerResults = {"学", "习", "凶"};
 
-// What the user does.
-void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+// What the user does: clicks and keys as the window system delivers them. A field (a line edit,
+// or a choice list's) is clicked into first; its keys then reach it by the focus.
+void click(QWidget* widget) { clickOn(widget); }
 void clickItem(TFormMain& form, int row, Qt::KeyboardModifiers modifiers = {})
 {
     QListWidget* list = form.ListView1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    clickOn(list->viewport(), list->visualItemRect(list->item(row)).center(), modifiers);
 }
 void chooseItem(QComboBox* combo, int index)
 {
-    while (combo->currentIndex() != index)
-        QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-}
-void emptyField(QLineEdit* edit)
-{
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-}
-// Typed key by key, as a keyboard or an input method gives the characters.
-void type(QWidget* widget, const QString& text)
-{
-    for (QChar character : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), {});
+    clickOn(combo->lineEdit());
+    while (combo->currentIndex() != index) pressKey(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
 }
 void enterView(TFormMain& form) { click(form.Image2); }
 
@@ -255,7 +246,7 @@ TEST_F(SearchView, CornerQueriesFromTheChoiceLists)
             {"48 strokes typed",
              [&] {
                  emptyField(form.ComboBoxNum->lineEdit());
-                 type(form.ComboBoxNum->lineEdit(), "48");
+                 typeInto(form.ComboBoxNum->lineEdit(), "48");
              },
              std::string(4, '\0'), 0, 0, 48, 0},
             {"右下开口", [&] { chooseItem(form.ComboBoxJG, 12); }, std::string(4, '\0'), 0, 0, 255, 12},
@@ -301,9 +292,9 @@ TEST_F(SearchView, EmptiedOrUnknownFieldsCountAsChosenButConstrainNothing)
                 SCOPED_TRACE(combo->objectName().toStdString() + " '" + typed + "'");
                 click(form.Image6);
                 emptyField(combo->lineEdit());
-                type(combo->lineEdit(), typed);
+                typeInto(combo->lineEdit(), typed);
                 const size_t before = stubKodrin().findHzCalls.size();
-                QTest::keyClick(combo->lineEdit(), Qt::Key_Return);  // Enter in a field runs the query
+                pressKey(combo, Qt::Key_Return);  // Enter in a field runs the query
                 ASSERT_EQ(stubKodrin().findHzCalls.size(), before + 1);
                 const StubFindHzCall& query = lastCornerQuery();
                 EXPECT_EQ(query.digits, std::string(4, '\0'));
@@ -328,11 +319,10 @@ TEST_F(SearchView, TheQueryBoxAgainstTheChoiceLists)
         chooseItem(form.ComboBoxBM3, 4);
 
         // The user types at most one character; Enter there runs a character query.
-        form.Edit1->setFocus();
-        type(form.Edit1, "习学");
+        typeInto(form.Edit1, "习学");
         EXPECT_EQ(form.Edit1->text(), "习");
         EXPECT_EQ(form.ComboBoxBM3->currentIndex(), 4) << "typing into the query box leaves the lists";
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        pressKey(form.Edit1, Qt::Key_Return);
         EXPECT_EQ(listed(form), std::vector<std::string>{"习 1730 "});
         EXPECT_TRUE(stubKodrin().findHzCalls.empty());
 
@@ -343,7 +333,7 @@ TEST_F(SearchView, TheQueryBoxAgainstTheChoiceLists)
         // Choosing a shape empties the query box: the next query is a corner search.
         chooseItem(form.ComboBoxBM1, 3);
         EXPECT_EQ(form.Edit1->text(), "");
-        type(form.Edit1, "学");
+        typeInto(form.Edit1, "学");
         emptyField(form.ComboBoxNum->lineEdit());
         EXPECT_EQ(form.Edit1->text(), "") << "typing into a list's field is a change too";
         click(form.Image5);
@@ -352,7 +342,7 @@ TEST_F(SearchView, TheQueryBoxAgainstTheChoiceLists)
 
         // The program's choices are no change: the return resets the lists and the query box
         // keeps its text.
-        type(form.Edit1, "学");
+        typeInto(form.Edit1, "学");
         click(form.Image4);
         EXPECT_EQ(form.Edit1->text(), "学");
         EXPECT_EQ(form.EditHZ->text(), "学");
@@ -371,7 +361,7 @@ TEST_F(SearchView, ASearchThatFindsNothing)
         ASSERT_EQ(listed(form).size(), 2u);
         stubKodrin().findHzAnswer.clear();
         chooseItem(form.ComboBoxJG, 6);
-        QTest::keyClick(form.ComboBoxJG->lineEdit(), Qt::Key_Return);
+        pressKey(form.ComboBoxJG, Qt::Key_Return);
         EXPECT_EQ(stubKodrin().findHzCalls.size(), 1u);
         EXPECT_TRUE(listed(form).empty());
         EXPECT_EQ(form.LabelHZ->text(), "");
@@ -444,8 +434,8 @@ TEST_F(SearchView, ReturningToTheDictionaryAndEnteringAgain)
         EXPECT_EQ(listed(form), std::vector<std::string>{"习 1730 "});
 
         // The query box holding a character: that character's page.
-        QTest::keyClick(form.Edit1, Qt::Key_Backspace);
-        type(form.Edit1, "学");
+        emptyField(form.Edit1);
+        typeInto(form.Edit1, "学");
         click(form.Image4);
         EXPECT_EQ(form.EditHZ->text(), "学");
         EXPECT_EQ(form.LastQuery, u"学");
@@ -457,7 +447,7 @@ TEST_F(SearchView, ResetEmptiesTheView)
     runScenario([](TFormMain& form, testsupport::RecordedBoxes&) {
         enterView(form);
         chooseItem(form.ComboBoxBM1, 4);
-        type(form.ComboBoxJG->lineEdit(), "abc");
+        typeInto(form.ComboBoxJG->lineEdit(), "abc");
         form.Edit1->setText("学");
         click(form.Image5);
         clickItem(form, 0);

@@ -17,6 +17,7 @@
 #include "about.h"
 #include "appsupport.h"
 #include "formmain.h"
+#include "help.h"
 #include "qtmessagebox.h"
 #include "x11/x11windows.h"
 
@@ -299,7 +300,8 @@ TEST_F(Window, HelpOpensAfterClosingTheOpenHelpWindow)
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
 
             // Missing help file: the message, and the help window stays.
-            QTest::keyClick(form.EditHZ, Qt::Key_F1);
+            clickOn(form.EditHZ);
+            pressKey(&form, Qt::Key_F1);
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_EQ(boxes.lines()[0], "Information: Help file not found.");
             EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
@@ -321,7 +323,7 @@ TEST_F(Window, HelpOpensAfterClosingTheOpenHelpWindow)
                 }
             } spy(&keysInEdit);
             form.EditHZ->installEventFilter(&spy);
-            QTest::keyClick(form.EditHZ, Qt::Key_F1, Qt::ShiftModifier);
+            pressKey(&form, Qt::Key_F1, Qt::ShiftModifier);
             EXPECT_EQ(keysInEdit, 1);
             EXPECT_EQ(boxes.boxes().size(), 1u);
             EXPECT_FALSE(x11::findTopLevelWindow("漢字屬性字典"));
@@ -342,6 +344,68 @@ TEST_F(Window, HelpOpensAfterClosingTheOpenHelpWindow)
     std::string line;
     std::getline(opened, line);
     EXPECT_EQ(line, folder.path() + "/Zuvdex.chm");
+}
+
+TEST_F(Window, HelpWindowTitles)
+{
+    const std::pair<const char*, bool> titles[] = {
+        {"漢字屬性字典", true},
+        {"xCHM v. 1.35: 漢字屬性字典", true},   // the desktop's CHM viewer names itself first
+        {"Viewer: 漢字屬性字典", true},
+        {": 漢字屬性字典", false},               // no viewer's name
+        {"Notes 漢字屬性字典", false},           // the title only ends with the help's
+        {"xCHM v. 1.35: 漢字屬性字典 (2)", false},
+        {"漢字屬性", false},
+        {"", false},
+    };
+    for (auto [title, help] : titles) EXPECT_EQ(isHelpWindowTitle(title), help) << title;
+}
+
+// The help on this desktop as a user meets it: F1 opens the staged help file with the desktop's
+// default program (the CHM viewer), and a second F1 closes that viewer before opening it again.
+TEST_F(Window, F1TwiceLeavesOneHelpViewer)
+{
+    testsupport::TempDir folder;
+    writeDictionaryFiles(folder.path());
+    std::filesystem::copy_file(testsupport::stageDir() + "/Zuvdex.chm", folder.file("Zuvdex.chm"));
+    const auto helpWindows = [] {
+        std::vector<x11::WindowId> windows;
+        for (x11::WindowId window : x11::topLevelWindows())
+            if (isHelpWindowTitle(x11::windowTitle(window))) windows.push_back(window);
+        return windows;
+    };
+    runScenario(
+        [&] {
+            auto application = makeApplication();
+            testsupport::RecordedBoxes boxes;
+            TFormMain form;
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            clickOn(form.EditHZ);
+
+            pressKey(&form, Qt::Key_F1);
+            std::vector<x11::WindowId> shown;
+            ASSERT_TRUE(waitFor([&] { return (shown = helpWindows()).size() == 1; }, 30s)) << "no help viewer";
+            EXPECT_EQ(x11::windowTitle(shown.front()), "xCHM v. 1.35: 漢字屬性字典");
+            // A new viewer may get the closed one's window id: viewers differ by their process.
+            const int32_t firstViewer = x11::windowPid(shown.front());
+            ASSERT_GT(firstViewer, 0);
+
+            pressKey(&form, Qt::Key_F1);
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    shown = helpWindows();
+                    return shown.size() == 1 && x11::windowPid(shown.front()) != firstViewer;
+                },
+                30s))
+                << "help windows: " << helpWindows().size();
+            // The viewer that F1 started is the only one, also once every start has settled.
+            processEventsUntil([] { return false; }, 2s);
+            EXPECT_EQ(helpWindows().size(), 1u);
+            EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
+            for (x11::WindowId window : helpWindows()) x11::closeWindow(window, 5s);
+        },
+        folder.path());
 }
 
 TEST_F(Window, AboutBoxShowsTheSameBoxEachTime)

@@ -65,7 +65,9 @@ void TFormMain::setUpSearchView()
     for (QComboBox* combo : {ComboBoxBM1, ComboBoxBM2, ComboBoxBM3, ComboBoxBM4, ComboBoxNum, ComboBoxJG}) {
         // What the user types chooses an item or none; it never becomes an item of the list.
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->installEventFilter(enterKey);
+        // The combo box has the focus and hands the keys to its field by a direct call that no
+        // filter on the field sees: Enter is taken where the keyboard delivers it.
+        combo->installEventFilter(enterKey);
         // Only the user's changes: an index or a text set by the program raises neither.
         connect(combo, qOverload<int>(&QComboBox::activated), this, &TFormMain::ComboBoxBM1Change);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, &TFormMain::ComboBoxBM1Change);

@@ -139,11 +139,16 @@ std::string windowTitle(WindowId window)
     return std::string(name.begin(), name.end());
 }
 
-std::optional<WindowId> findTopLevelWindow(const std::string& title)
+std::optional<WindowId> findTopLevelWindow(const std::function<bool(const std::string&)>& titleMatches)
 {
     for (WindowId window : topLevelWindows())
-        if (windowTitle(window) == title) return window;
+        if (titleMatches(windowTitle(window))) return window;
     return std::nullopt;
+}
+
+std::optional<WindowId> findTopLevelWindow(const std::string& title)
+{
+    return findTopLevelWindow([&](const std::string& candidate) { return candidate == title; });
 }
 
 bool closeWindow(WindowId window, std::chrono::milliseconds timeout)

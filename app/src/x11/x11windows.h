@@ -5,6 +5,7 @@
 // a display every call finds nothing.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ int32_t windowPid(WindowId window);
 // _NET_WM_NAME (UTF-8), else WM_NAME; empty when the window has none or is gone.
 std::string windowTitle(WindowId window);
 
+// The first top-level window whose title (UTF-8) matches.
+std::optional<WindowId> findTopLevelWindow(const std::function<bool(const std::string&)>& titleMatches);
 // The first top-level window whose title is exactly title (UTF-8).
 std::optional<WindowId> findTopLevelWindow(const std::string& title);
 

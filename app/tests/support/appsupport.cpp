@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 #include <QWebEngineView>
 
 #include <filesystem>
@@ -58,6 +61,37 @@ bool processEventsUntil(const std::function<bool()>& condition, std::chrono::mil
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+void clickOn(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    if (at.isNull()) at = widget->rect().center();
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, modifiers, widget->mapTo(window, at));
+}
+
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window->window()->windowHandle(), key, modifiers);
+}
+
+void typeText(QWidget* window, const QString& text)
+{
+    for (QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, window->window()->windowHandle(), Qt::Key_unknown, QString(character), {});
+}
+
+void emptyField(QLineEdit* field)
+{
+    clickOn(field);
+    pressKey(field, Qt::Key_A, Qt::ControlModifier);
+    pressKey(field, Qt::Key_Backspace);
+}
+
+void typeInto(QLineEdit* field, const QString& text)
+{
+    clickOn(field);
+    typeText(field, text);
 }
 
 QWebEngineView* webView(TFormMain& form)

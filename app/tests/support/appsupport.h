@@ -15,6 +15,7 @@
 #include "desktop.h"
 #include "testsupport.h"
 
+class QLineEdit;
 class QWebEngineView;
 class TFormMain;
 
@@ -32,6 +33,18 @@ StubPronounceState& stubPronounce();
 
 // Runs the event loop until condition holds or timeout passes.
 bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// What the user does, delivered as the window system delivers it. A click goes to the widget's
+// window at the widget's point (centre by default), which finds the widget lying there and gives
+// it the focus as a click does; keys go to the window, which hands them to its focus widget.
+void clickOn(QWidget* widget, QPoint at = {}, Qt::KeyboardModifiers modifiers = {});
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// Each character as one key that types it, as a keyboard or an input method gives it.
+void typeText(QWidget* window, const QString& text);
+// A field (a line edit, or a choice list's field) clicked into, then emptied with Ctrl+A and
+// Backspace, or typed into.
+void emptyField(QLineEdit* field);
+void typeInto(QLineEdit* field, const QString& text);
 
 // The form's web view, once the web engine has started after the window's first showing (the
 // event loop runs until then); null when it does not within 30 s.

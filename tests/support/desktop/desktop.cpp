@@ -184,14 +184,22 @@ std::optional<ScreenRect> mappedWindowRect(unsigned long window)
     return rect;
 }
 
-void holdShift(bool down)
+namespace {
+
+void fakeKey(KeySym keysym, std::initializer_list<bool> downs)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), down ? True : False, CurrentTime);
+    for (bool down : downs) XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
 }
+
+}  // namespace
+
+void holdShift(bool down) { fakeKey(XK_Shift_L, {down}); }
+
+void tapKey(unsigned long keysym) { fakeKey(keysym, {true, false}); }
 
 bool clickFirstButton(int clicks)
 {

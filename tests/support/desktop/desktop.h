@@ -89,6 +89,10 @@ std::optional<ScreenRect> mappedWindowRect(unsigned long window);
 // Presses (down) or releases the left Shift key on the X server, as a user would.
 void holdShift(bool down);
 
+// Presses and releases the key that gives keysym (an X keysym: XK_Return, XK_Down...) on the X
+// server, as a user would; the window with the server's input focus gets it.
+void tapKey(unsigned long keysym);
+
 // Presses and releases button 1 clicks times where the pointer is; false without a display.
 bool clickFirstButton(int clicks);
 
