@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <optional>
+#include <string>
 
 namespace getword {
 
@@ -11,18 +12,22 @@ namespace {
 // The launcher answers at once when it runs; a missing one must not hold up the window long.
 constexpr int BusTimeoutMs = 2000;
 
-GVariant* callProperties(const char* method, GVariant* arguments, const GVariantType* replyType)
+GVariant* callLauncher(const char* interface, const char* method, GVariant* arguments, const GVariantType* replyType)
 {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus) {
-        g_variant_unref(g_variant_ref_sink(arguments));
+        if (arguments) g_variant_unref(g_variant_ref_sink(arguments));
         return nullptr;
     }
-    GVariant* reply =
-        g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", method,
-                                    arguments, replyType, G_DBUS_CALL_FLAGS_NONE, BusTimeoutMs, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", interface, method, arguments,
+                                                  replyType, G_DBUS_CALL_FLAGS_NONE, BusTimeoutMs, nullptr, nullptr);
     g_object_unref(bus);
     return reply;
+}
+
+GVariant* callProperties(const char* method, GVariant* arguments, const GVariantType* replyType)
+{
+    return callLauncher("org.freedesktop.DBus.Properties", method, arguments, replyType);
 }
 
 std::optional<bool> switchState()
@@ -48,6 +53,19 @@ bool setSwitch(bool on)
 }
 
 }  // namespace
+
+std::optional<std::string> accessibilityBusAddress()
+{
+    if (const char* address = g_getenv("AT_SPI_BUS_ADDRESS"); address && *address) return address;
+    GVariant* reply = callLauncher("org.a11y.Bus", "GetAddress", nullptr, G_VARIANT_TYPE("(s)"));
+    if (!reply) return std::nullopt;
+    const gchar* address = nullptr;
+    g_variant_get(reply, "(&s)", &address);
+    std::optional<std::string> found;
+    if (*address) found = address;
+    g_variant_unref(reply);
+    return found;
+}
 
 AccessibilitySwitch::~AccessibilitySwitch()
 {

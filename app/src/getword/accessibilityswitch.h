@@ -9,9 +9,16 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace getword {
+
+// The address of the accessibility bus, where the accessibility library finds it too: the
+// variable AT_SPI_BUS_ADDRESS, else the launcher's answer; nullopt without either. Waits for the
+// launcher (up to 2 s when it does not answer).
+std::optional<std::string> accessibilityBusAddress();
 
 class AccessibilitySwitch {
 public:

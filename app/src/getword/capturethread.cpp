@@ -56,6 +56,7 @@ void CaptureThread::watch(bool on)
     post([this, on] {
         watching_ = on;
         if (events_) events_->watch(on);
+        if (waker_) waker_->watch(on);
         reported_.reset();
         if (on) {
             restartRest();
@@ -88,9 +89,12 @@ void CaptureThread::run()
     prepareAccessibility();
     PointerEvents events;
     PrimarySelection selection;
+    ApplicationWaker waker;
     events_ = &events;
     selection_ = &selection;
+    waker_ = &waker;
     events.watch(watching_);
+    waker.watch(watching_);
 
     GSource* readable = nullptr;
     if (events.ready()) {
@@ -117,6 +121,7 @@ void CaptureThread::run()
     }
     events_ = nullptr;
     selection_ = nullptr;
+    waker_ = nullptr;
     x11::closeThreadConnection();
     // Commands still queued hold copies of their closures: run them out before the thread ends.
     for (int round = 0; round < 64 && g_main_context_iteration(context_, FALSE); ++round) {

@@ -3,7 +3,8 @@
 // pointer has rested `delay` ms on a new point (a change of Shift or Ctrl while it rests counts
 // as a new rest), finds the text there before it reports the rest: the accessibility tree
 // first, else the user's selection. A program that does not answer costs this thread a
-// timeout, never the user interface, which then takes the prepared text at once.
+// timeout, never the user interface, which then takes the prepared text at once. While it
+// watches, it asks the applications on the accessibility bus for their pages (ApplicationWaker).
 #include <sys/types.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <glib.h>
 
 #include "accessibletext.h"
+#include "applicationwaker.h"
 #include "pointerevents.h"
 #include "primaryselection.h"
 
@@ -59,6 +61,7 @@ private:
     // Owned by the capture thread.
     PointerEvents* events_ = nullptr;
     PrimarySelection* selection_ = nullptr;
+    ApplicationWaker* waker_ = nullptr;
     bool watching_ = false;
     GSource* restTimer_ = nullptr;
     std::optional<PointerState> reported_;

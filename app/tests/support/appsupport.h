@@ -103,6 +103,10 @@ private:
 // Folder of the stand-in libraries (the test programs' own) and of their variants (variants/).
 std::string stubDir();
 
+// The desktop's accessibility switch (org.a11y.Status IsEnabled) as the bus launcher has it now;
+// false without an answer.
+bool accessibilityEnabled();
+
 // The title of every top-level window that the process shows.
 std::vector<std::string> windowTitles(pid_t pid);
 // Texts that the process's accessible objects show (names and text contents), in tree order.

@@ -115,6 +115,10 @@ PrivateDesktop::PrivateDesktop()
     if (!number || number->empty()) throw std::runtime_error("Xvfb did not start");
     setenv("DISPLAY", (":" + *number).c_str(), 1);
 
+    // The accessibility bus launcher keeps the desktop's accessibility switch in the user's
+    // settings, which every session of the user reads: kept in memory, the switch is this
+    // desktop's own, and the user's own setting stays as it was.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     bus_.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"});
     std::optional<std::string> address = bus_->readLine(10s);
     if (!address || address->empty()) throw std::runtime_error("dbus-daemon did not start");

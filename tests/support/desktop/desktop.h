@@ -49,7 +49,8 @@ private:
 class PrivateDesktop {
 public:
     // Starts Xvfb and a session bus and points DISPLAY and DBUS_SESSION_BUS_ADDRESS of this
-    // process (and so of every child started later) at them.
+    // process (and so of every child started later) at them; settings (GSettings) are kept in
+    // memory.
     PrivateDesktop();
     ~PrivateDesktop();
     PrivateDesktop(const PrivateDesktop&) = delete;
