@@ -3,8 +3,6 @@
 // answering, a bare X window that owns the selection, and the desktop's accessibility switch.
 #include <gtest/gtest.h>
 
-#include <gio/gio.h>
-
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -221,37 +219,6 @@ platform::com::HRESULT invoke(platform::com::IDispatch* dispatch, platform::com:
     params.cArgs = static_cast<uint32_t>(args.size());
     return dispatch->Invoke(id, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &params, result, nullptr,
                             argErr);
-}
-
-bool accessibilityEnabled()
-{
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return false;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                                                  "Get", g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"),
-                                                  G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    bool enabled = false;
-    if (reply) {
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        enabled = g_variant_get_boolean(value);
-        g_variant_unref(value);
-        g_variant_unref(reply);
-    }
-    g_object_unref(bus);
-    return enabled;
-}
-
-void setAccessibilityEnabled(bool enabled)
-{
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(enabled)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    if (reply) g_variant_unref(reply);
-    g_object_unref(bus);
 }
 
 void dispatchScenario(const GtkTextWindow& text)
