@@ -46,7 +46,7 @@ TEST_F(CaptureOnDesktop, TextAndIndexOfEveryCharacterUnderThePointer)
             EXPECT_TRUE(client);
             if (!client) continue;
             EXPECT_EQ(client->pid, window.process->pid());
-            auto found = getword::accessibleTextAt(client->pid, centre.x(), centre.y(), 1.0);
+            auto found = getword::accessibleTextAt(client->pid, centre.x(), centre.y(), 1.0).text;
             EXPECT_TRUE(found);
             if (!found) continue;
             EXPECT_EQ(found->text, Sample);
@@ -67,7 +67,7 @@ TEST_F(CaptureOnDesktop, PointBesideTheTextHasNoCharacter)
         auto client = x11::clientWindowAt(firstX - 30, firstY);
         EXPECT_TRUE(client);
         if (client) {
-            auto found = getword::accessibleTextAt(client->pid, firstX - 30, firstY, 1.0);
+            auto found = getword::accessibleTextAt(client->pid, firstX - 30, firstY, 1.0).text;
             if (found) {
                 EXPECT_EQ(found->index, -1);
             }
@@ -88,7 +88,7 @@ TEST_F(CaptureOnDesktop, ScaledApplicationIsAskedInItsOwnCoordinates)
         EXPECT_TRUE(client);
         if (!client) return 1;
         EXPECT_EQ(getword::applicationScale(client->pid), 2.0);
-        auto found = getword::accessibleTextAt(client->pid, x, y, getword::applicationScale(client->pid));
+        auto found = getword::accessibleTextAt(client->pid, x, y, getword::applicationScale(client->pid)).text;
         EXPECT_TRUE(found);
         if (!found) return 1;
         EXPECT_EQ(found->text, Sample);
@@ -343,6 +343,19 @@ TEST_F(CaptureOnDesktop, TextEditBelowAnOverlappingSibling)
 TEST_F(CaptureOnDesktop, TextThatAnswersNoOffsetAtAPoint)
 {
     expectEveryRestFindsItsCharacter({QT_TEXT_WINDOW, "nooffset", Sentence, "100", "700"});
+}
+
+// As web browsers answer for a while after the first question: a section that says it is not
+// showing and has no extents holds the text, and the first rest meets the text before its
+// characters have boxes, or while its program is too busy to answer within the search's time.
+TEST_F(CaptureOnDesktop, TextInAnUnplacedSectionThatIsPlacedLate)
+{
+    expectEveryRestFindsItsCharacter({QT_TEXT_WINDOW, "unplaced", Sentence, "100", "100"});
+}
+
+TEST_F(CaptureOnDesktop, TextOfAProgramBusyAfterTheFirstQuestion)
+{
+    expectEveryRestFindsItsCharacter({QT_TEXT_WINDOW, "busy", Sentence, "100", "400"});
 }
 
 // A program that stops answering costs the capture thread its timeouts; the window's own

@@ -1,6 +1,7 @@
 #include "hittest.h"
 
 #include <cstring>
+#include <vector>
 
 #include "characterboxes.h"
 
@@ -23,6 +24,13 @@ bool characterHolds(AtspiText* text, gint offset, int x, int y)
 {
     const std::optional<CharacterBox> box = characterBox(text, offset);
     return box && boxHolds(*box, x, y);
+}
+
+// A text that the application has not placed yet answers its boxes as (0, 0, 0, 0).
+bool textIsUnplaced(AtspiText* text)
+{
+    const std::optional<CharacterBox> box = characterBox(text, 0);
+    return box && isUnplaced(*box);
 }
 
 bool isEmbeddedObject(AtspiText* text, gint offset)
@@ -83,17 +91,32 @@ public:
             if (std::optional<TextHit> hit = from(named.get(), Place::Holds, depth + 1)) return hit;
         }
         const gint count = atspi_accessible_get_child_count(object, &error);
+        // Children that are not showing may yet lie under the point when their extents say
+        // nothing (a browser's section before its layout is known): they are looked through
+        // once the showing ones gave nothing. One with extents is a hidden page, such as a tab
+        // in the background that lies right under the point: never looked into.
+        std::vector<GObjectPtr<AtspiAccessible>> unshown;
         for (gint i = 0; i < count && budget_.take(); ++i) {
             GObjectPtr<AtspiAccessible> child(atspi_accessible_get_child_at_index(object, i, &error));
-            if (!child || child.get() == named.get() || !isShowing(child.get())) continue;
+            if (!child || child.get() == named.get()) continue;
+            if (!isShowing(child.get())) {
+                unshown.push_back(std::move(child));
+                continue;
+            }
             const Place childPlace = placeOf(child.get(), x_, y_);
             if (childPlace == Place::Elsewhere) continue;
             if (std::optional<TextHit> hit = from(child.get(), childPlace, depth + 1)) return hit;
+        }
+        for (GObjectPtr<AtspiAccessible>& child : unshown) {
+            if (!budget_.take()) break;
+            if (placeOf(child.get(), x_, y_) != Place::Unknown) continue;
+            if (std::optional<TextHit> hit = from(child.get(), Place::Unknown, depth + 1)) return hit;
         }
         return std::nullopt;
     }
 
     std::optional<TextHit> takeFallback() { return std::move(fallback_); }
+    bool metUnplacedText() const { return metUnplacedText_; }
 
 private:
     // The object's text with the character at the point; an embedded object's character
@@ -107,6 +130,7 @@ private:
         if (error.failed() || count <= 0) return std::nullopt;
         const gint offset = characterAt(text.get(), count, x_, y_, budget_);
         if (offset >= 0 && !isEmbeddedObject(text.get(), offset)) return TextHit{std::move(text), offset};
+        if (offset < 0 && textIsUnplaced(text.get())) metUnplacedText_ = true;
         if (offset < 0 && place == Place::Holds && !fallback_) fallback_ = TextHit{std::move(text), -1};
         return std::nullopt;
     }
@@ -114,15 +138,17 @@ private:
     int x_, y_;
     SearchBudget& budget_;
     std::optional<TextHit> fallback_;
+    bool metUnplacedText_ = false;
 };
 
 }  // namespace
 
-std::optional<TextHit> textHitAt(AtspiAccessible* root, int x, int y, SearchBudget& budget)
+HitSearch textHitAt(AtspiAccessible* root, int x, int y, SearchBudget& budget)
 {
     Search search(x, y, budget);
-    if (std::optional<TextHit> hit = search.from(root, Place::Holds, 0)) return hit;
-    return search.takeFallback();
+    std::optional<TextHit> hit = search.from(root, Place::Holds, 0);
+    if (!hit) hit = search.takeFallback();
+    return {std::move(hit), search.metUnplacedText()};
 }
 
 }  // namespace getword
