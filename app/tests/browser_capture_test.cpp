@@ -42,7 +42,11 @@ const std::string Nested = measuredPage(
 struct Rest {
     int index;  // of the character in the page's measured text
     std::u16string word;
+    int rests = 1;  // the pointer comes to rest there this often at most, from elsewhere each time
 };
+
+// Where no window lies.
+const QPoint BareDesktop(1270, 1015);
 
 // The program on the sample installation, capture on as it starts. page() gives the browser's
 // page, started before the program or by page() itself. The pointer rests on each character of
@@ -64,10 +68,14 @@ void restsShowWords(const std::function<const BrowserPage&()>& page, const std::
     for (const Rest& rest : rests) {
         SCOPED_TRACE(rest.index);
         const QPoint point = browser.centres().at(rest.index);
-        const int before = handed.shown;
-        glidePointer(point.x(), point.y());
-        EXPECT_TRUE(processEventsUntil([&] { return handed.shown > before && wordWindow->isVisible(); }, 5s))
-            << "no word window";
+        bool shown = false;
+        for (int attempt = 0; attempt < rest.rests && !shown; ++attempt) {
+            if (attempt > 0) glidePointer(BareDesktop.x(), BareDesktop.y());
+            const int before = handed.shown;
+            glidePointer(point.x(), point.y());
+            shown = processEventsUntil([&] { return handed.shown > before && wordWindow->isVisible(); }, 5s);
+        }
+        EXPECT_TRUE(shown) << "no word window";
         EXPECT_EQ(platform::utf16ToUtf8(handed.text), platform::utf16ToUtf8(rest.word));
         EXPECT_EQ(wordWindow->geometry().topLeft(), point + QPoint(10, 5));
     }
@@ -106,13 +114,14 @@ TEST_F(BrowserCapture, FirefoxStartedAfterZuvdex)
     });
 }
 
-// Started on a desktop whose accessibility was off: the program's capture turns it on.
+// Started on a desktop whose accessibility was off: the program's capture turns it on, and
+// Firefox joins the accessibility bus a moment later, which the first rest may come before.
 TEST_F(BrowserCapture, FirefoxStartedBeforeZuvdex)
 {
     expectInChild([] {
         setAccessibilityEnabled(false);
         BrowserPage browser(firefoxEsr(BrowserWidth, BrowserHeight), Sentence);
-        restsShowWords([&]() -> const BrowserPage& { return browser; }, {{5, u"电子字典"}, {0, u"学习"}});
+        restsShowWords([&]() -> const BrowserPage& { return browser; }, {{5, u"电子字典", 4}, {0, u"学习"}});
     });
 }
 

@@ -12,27 +12,6 @@ namespace {
 constexpr int MaxDepth = 48;
 constexpr const char* EmbeddedObject = "\xEF\xBF\xBC";  // U+FFFC in UTF-8
 
-std::optional<CharacterBox> characterBox(AtspiText* text, gint offset)
-{
-    ErrorSlot error;
-    RectPtr box(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
-    if (!box) return std::nullopt;
-    return CharacterBox{box->x, box->y, box->width, box->height};
-}
-
-bool characterHolds(AtspiText* text, gint offset, int x, int y)
-{
-    const std::optional<CharacterBox> box = characterBox(text, offset);
-    return box && boxHolds(*box, x, y);
-}
-
-// A text that the application has not placed yet answers its boxes as (0, 0, 0, 0).
-bool textIsUnplaced(AtspiText* text)
-{
-    const std::optional<CharacterBox> box = characterBox(text, 0);
-    return box && isUnplaced(*box);
-}
-
 bool isEmbeddedObject(AtspiText* text, gint offset)
 {
     ErrorSlot error;
@@ -58,18 +37,6 @@ Place placeOf(AtspiAccessible* object, int x, int y)
     RectPtr box(atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, &error));
     if (!box || box->width <= 0 || box->height <= 0) return Place::Unknown;
     return boxHolds(CharacterBox{box->x, box->y, box->width, box->height}, x, y) ? Place::Holds : Place::Elsewhere;
-}
-
-// The character at the point: the text's own answer where a box confirms it (past the end
-// toolkits answer -1 or the length), else the boxes alone where the text answers no offset.
-gint characterAt(AtspiText* text, gint count, int x, int y, SearchBudget& budget)
-{
-    ErrorSlot error;
-    const gint offset = atspi_text_get_offset_at_point(text, x, y, ATSPI_COORD_TYPE_SCREEN, &error);
-    if (error.failed()) return -1;
-    if (offset >= 0 && offset < count) return characterHolds(text, offset, x, y) ? offset : -1;
-    if (offset >= 0) return -1;
-    return characterByBoxes(count, x, y, budget, [text](int at) { return characterBox(text, at); });
 }
 
 class Search {
@@ -119,6 +86,31 @@ public:
     bool metUnplacedText() const { return metUnplacedText_; }
 
 private:
+    std::optional<CharacterBox> characterBox(AtspiText* text, gint offset)
+    {
+        ErrorSlot error;
+        RectPtr box(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
+        if (!box) return std::nullopt;
+        const CharacterBox answer{box->x, box->y, box->width, box->height};
+        if (isUnplaced(answer)) metUnplacedText_ = true;
+        return answer;
+    }
+
+    // The character at the point: the text's own answer where a box confirms it (past the end
+    // toolkits answer -1 or the length), else the boxes alone where the text answers no offset.
+    gint characterAt(AtspiText* text, gint count)
+    {
+        ErrorSlot error;
+        const gint offset = atspi_text_get_offset_at_point(text, x_, y_, ATSPI_COORD_TYPE_SCREEN, &error);
+        if (error.failed()) return -1;
+        if (offset >= 0 && offset < count) {
+            const std::optional<CharacterBox> box = characterBox(text, offset);
+            return box && boxHolds(*box, x_, y_) ? offset : -1;
+        }
+        if (offset >= 0) return -1;
+        return characterByBoxes(count, x_, y_, budget_, [&](int at) { return characterBox(text, at); });
+    }
+
     // The object's text with the character at the point; an embedded object's character
     // (a paragraph inside a document) sends the search on into the children.
     std::optional<TextHit> textOf(AtspiAccessible* object, Place place)
@@ -128,9 +120,8 @@ private:
         ErrorSlot error;
         const gint count = atspi_text_get_character_count(text.get(), &error);
         if (error.failed() || count <= 0) return std::nullopt;
-        const gint offset = characterAt(text.get(), count, x_, y_, budget_);
+        const gint offset = characterAt(text.get(), count);
         if (offset >= 0 && !isEmbeddedObject(text.get(), offset)) return TextHit{std::move(text), offset};
-        if (offset < 0 && textIsUnplaced(text.get())) metUnplacedText_ = true;
         if (offset < 0 && place == Place::Holds && !fallback_) fallback_ = TextHit{std::move(text), -1};
         return std::nullopt;
     }
