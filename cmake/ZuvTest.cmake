@@ -1,14 +1,14 @@
-# zuv_add_test(NAME SOURCES src... [LIBS lib...] [GUI] [DATA] [BROWSER])
+# zuv_add_test(NAME SOURCES src... [LIBS lib...] [GUI] [BROWSER] [DATA])
 # A GoogleTest executable registered with CTest. Every test finds the staged libraries through
 # the system loader and knows the stage folder through ZUV_STAGE. GUI tests carry the label
-# "gui" (they need a display), tests of the staged sample data set the label "data", tests that
-# run a web browser the label "browser"; all are left out of the sanitizer run, which runs the
-# label "unit".
+# "gui" (they need a display), GUI tests that drive a web browser (slow) the label "browser",
+# tests of the staged sample data set the label "data"; all three are left out of the sanitizer
+# run, which runs the label "unit".
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zuv_add_test name)
-  cmake_parse_arguments(T "GUI;DATA;BROWSER" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;BROWSER;DATA" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main zuvtestsupport ${T_LIBS})
   set(env "ZUV_STAGE=${ZUV_STAGE_DIR}" "LD_LIBRARY_PATH=${ZUV_STAGE_DIR}"

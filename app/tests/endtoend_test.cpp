@@ -14,7 +14,6 @@
 #include <testsupport.h>
 
 #include "appsupport.h"
-#include "capturecallbacks.h"
 #include "formmain.h"
 #include "x11/x11windows.h"
 
@@ -26,33 +25,6 @@ namespace {
 void pointAt(QPoint point) { movePointer(point.x(), point.y()); }
 
 class EndToEnd : public DesktopSuite {};
-
-// What the application handed the word window for its last capture.
-struct Handed {
-    int shown = 0;
-    std::u16string text;
-    std::vector<std::string> codes;
-    std::string pinyin;
-} handed;
-
-int32_t recordFindCode(char16_t* text, CodeSlot* codes, int32_t* matchedLength, int32_t* codeCount)
-{
-    const int32_t answer = OnFindCode(text, codes, matchedLength, codeCount);
-    if (answer) {
-        handed.text.assign(text, static_cast<size_t>(*matchedLength));
-        handed.codes.clear();
-        for (int32_t i = 0; i < *codeCount; ++i) handed.codes.emplace_back(codes[i].text, sizeof codes[i].text);
-    }
-    return answer;
-}
-
-int32_t recordFindPYCode(char16_t* text, char* pinyin)
-{
-    const int32_t answer = OnFindPYCode(text, pinyin);
-    handed.pinyin = pinyin;
-    ++handed.shown;
-    return answer;
-}
 
 bool isCode(const std::string& slot)
 {
@@ -67,8 +39,7 @@ void scenario(const GtkTextWindow& text)
     TFormMain form;
     ASSERT_FALSE(form.setupStopped()) << testing::PrintToString(boxes.lines());
     EXPECT_TRUE(boxes.lines().empty()) << testing::PrintToString(boxes.lines());
-    form.Pelmo.SetFindCode(recordFindCode);
-    form.Pelmo.SetFindPYCode(recordFindPYCode);
+    const WordWindowRecord& handed = recordWordWindow(form);
     form.show();
     auto* wordWindow = static_cast<QWidget*>(form.WordWindow);
     ASSERT_TRUE(wordWindow);

@@ -3,8 +3,6 @@
 // answering, a bare X window that owns the selection, and the desktop's accessibility switch.
 #include <gtest/gtest.h>
 
-#include <gio/gio.h>
-
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -48,7 +46,7 @@ TEST_F(CaptureOnDesktop, TextAndIndexOfEveryCharacterUnderThePointer)
             EXPECT_TRUE(client);
             if (!client) continue;
             EXPECT_EQ(client->pid, window.process->pid());
-            auto found = getword::accessibleTextAt(client->pid, centre.x(), centre.y(), 1.0);
+            auto found = getword::accessibleTextAt(client->pid, centre.x(), centre.y(), 1.0).text;
             EXPECT_TRUE(found);
             if (!found) continue;
             EXPECT_EQ(found->text, Sample);
@@ -69,7 +67,7 @@ TEST_F(CaptureOnDesktop, PointBesideTheTextHasNoCharacter)
         auto client = x11::clientWindowAt(firstX - 30, firstY);
         EXPECT_TRUE(client);
         if (client) {
-            auto found = getword::accessibleTextAt(client->pid, firstX - 30, firstY, 1.0);
+            auto found = getword::accessibleTextAt(client->pid, firstX - 30, firstY, 1.0).text;
             if (found) {
                 EXPECT_EQ(found->index, -1);
             }
@@ -90,7 +88,7 @@ TEST_F(CaptureOnDesktop, ScaledApplicationIsAskedInItsOwnCoordinates)
         EXPECT_TRUE(client);
         if (!client) return 1;
         EXPECT_EQ(getword::applicationScale(client->pid), 2.0);
-        auto found = getword::accessibleTextAt(client->pid, x, y, getword::applicationScale(client->pid));
+        auto found = getword::accessibleTextAt(client->pid, x, y, getword::applicationScale(client->pid)).text;
         EXPECT_TRUE(found);
         if (!found) return 1;
         EXPECT_EQ(found->text, Sample);
@@ -223,18 +221,6 @@ platform::com::HRESULT invoke(platform::com::IDispatch* dispatch, platform::com:
                             argErr);
 }
 
-void setAccessibilityEnabled(bool enabled)
-{
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(enabled)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    if (reply) g_variant_unref(reply);
-    g_object_unref(bus);
-}
-
 void dispatchScenario(const GtkTextWindow& text)
 {
     using namespace platform::com;
@@ -357,6 +343,19 @@ TEST_F(CaptureOnDesktop, TextEditBelowAnOverlappingSibling)
 TEST_F(CaptureOnDesktop, TextThatAnswersNoOffsetAtAPoint)
 {
     expectEveryRestFindsItsCharacter({QT_TEXT_WINDOW, "nooffset", Sentence, "100", "700"});
+}
+
+// As web browsers answer for a while after the first question: a section that says it is not
+// showing and has no extents holds the text, and the first rest meets the text before its
+// characters have boxes, or while its program is too busy to answer within the search's time.
+TEST_F(CaptureOnDesktop, TextInAnUnplacedSectionThatIsPlacedLate)
+{
+    expectEveryRestFindsItsCharacter({QT_TEXT_WINDOW, "unplaced", Sentence, "100", "100"});
+}
+
+TEST_F(CaptureOnDesktop, TextOfAProgramBusyAfterTheFirstQuestion)
+{
+    expectEveryRestFindsItsCharacter({QT_TEXT_WINDOW, "busy", Sentence, "100", "400"});
 }
 
 // A program that stops answering costs the capture thread its timeouts; the window's own

@@ -1,7 +1,7 @@
 // Zuvdex on the sample installation: how long after the pointer comes to rest on a text the
-// word window shows (the capture delay included), how much CPU time it takes while it idles
-// with capture on, and how long a corner search takes from the click to the list. Its start is
-// measured in startup_bench.cpp.
+// word window shows (the capture delay included), in a GTK window and on a page in Firefox, how
+// much CPU time it takes while it idles with capture on, and how long a corner search takes from
+// the click to the list. Its start is measured in startup_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -14,12 +14,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string_view>
 
 #include <testsupport.h>
 
 #include "appsupport.h"
+#include "browser.h"
 #include "formmain.h"
 
 using namespace apptest;
@@ -27,20 +29,23 @@ using namespace apptest;
 namespace {
 
 // The program on the sample installation, started once for the benchmarks that run inside it,
-// with the GTK text window below its main window.
+// with the GTK text window below its main window and, started after it, Firefox above it, both
+// showing the same text.
 struct SampleProgram {
     GtkTextWindow text = showGtkText("我们学习汉字", 200, 850);
     std::unique_ptr<QApplication> application = makeApplication();
     testsupport::RecordedBoxes boxes;
     TFormMain form;
+    std::unique_ptr<BrowserPage> browser;
 
     SampleProgram()
     {
         form.show();
         processEventsUntil([] { return false; }, 2s);  // the web view's start-up
+        browser = std::make_unique<BrowserPage>(firefoxEsr(1000, 600), measuredPage("<p data-measured>我们学习汉字</p>"));
     }
     QWidget* wordWindow() const { return static_cast<QWidget*>(form.WordWindow); }
-    bool ready() const { return wordWindow() && text.centres.size() == 6 && boxes.lines().empty(); }
+    bool ready() const { return wordWindow() && boxes.lines().empty(); }
 };
 
 std::unique_ptr<SampleProgram> startedProgram;  // ends before the private desktop
@@ -53,17 +58,36 @@ SampleProgram& sampleProgram()
 
 void pointAt(QPoint point) { movePointer(point.x(), point.y()); }
 
-void PointerAtRestToWordWindowShown(benchmark::State& state)
+// The bare desktop, where no window lies: the word window hides when the pointer goes there.
+const QPoint Away(1270, 1015);
+
+enum class TextProgram { Gtk, Firefox };
+
+// Where the characters of 我们学习汉字 lie in the program that shows them.
+const std::map<int, QPoint>& characterCentres(const SampleProgram& program, TextProgram shown)
+{
+    return shown == TextProgram::Gtk ? program.text.centres : program.browser->centres();
+}
+
+void PointerAtRestToWordWindowShown(benchmark::State& state, TextProgram shown)
 {
     SampleProgram& program = sampleProgram();
-    if (!program.ready()) {
-        state.SkipWithError("the program did not start on the sample installation");
+    const std::map<int, QPoint>& centres = characterCentres(program, shown);
+    if (!program.ready() || centres.size() != 6) {
+        state.SkipWithError("the program did not start on the sample installation beside the text");
         return;
     }
     QWidget* wordWindow = program.wordWindow();
+    // The first rest on a page that the browser has just opened waits while it fills in its
+    // layout: the timed rests come after an untimed one, at a point of its own (the word window
+    // ignores a rest where it last showed).
+    pointAt(centres.at(0) + QPoint(0, 2));
+    processEventsUntil([&] { return wordWindow->isVisible(); }, 5s);
+    pointAt(Away);
+    processEventsUntil([&] { return !wordWindow->isVisible(); }, 3s);
     int step = 0;
     for (auto _ : state) {
-        const QPoint point = program.text.centres.at(step % 6) + QPoint(step / 6 % 5, 0);
+        const QPoint point = centres.at(step % 6) + QPoint(step / 6 % 5, 0);
         ++step;
         QElapsedTimer clock;
         pointAt(point);
@@ -74,12 +98,19 @@ void PointerAtRestToWordWindowShown(benchmark::State& state)
             state.SkipWithError("no word window");
             break;
         }
-        pointAt(point + QPoint(0, -300));
+        pointAt(Away);
         processEventsUntil([&] { return !wordWindow->isVisible(); }, 3s);
     }
     state.counters["delay_ms"] = program.form.GetWord->delay();
 }
-BENCHMARK(PointerAtRestToWordWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(PointerAtRestToWordWindowShown, gtk, TextProgram::Gtk)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(PointerAtRestToWordWindowShown, firefox, TextProgram::Firefox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 double processCpuSeconds()
 {
@@ -97,7 +128,7 @@ void IdleCpuTimeWithCaptureOn(benchmark::State& state)
         state.SkipWithError("the program did not start with capture on");
         return;
     }
-    pointAt(QPoint(5, 5));
+    pointAt(Away);
     processEventsUntil([] { return false; }, 1s);
     for (auto _ : state) {
         const double before = processCpuSeconds();

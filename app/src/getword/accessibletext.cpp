@@ -125,9 +125,9 @@ int32_t utf16Index(const QString& text, gint characters)
 
 }  // namespace
 
-std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double scale)
+AccessibleLook accessibleTextAt(int32_t pid, int x, int y, double scale)
 {
-    if (pid <= 0 || !accessibilityReady()) return std::nullopt;
+    if (pid <= 0 || !accessibilityReady()) return {};
     if (!(scale > 0)) scale = 1;
     x = static_cast<int>(std::floor(x / scale));
     y = static_cast<int>(std::floor(y / scale));
@@ -135,24 +135,27 @@ std::optional<TextAtPoint> accessibleTextAt(int32_t pid, int x, int y, double sc
     keepConnectionsOnThisThread();
     SearchBudget budget(SearchCalls, SearchTime);
     GObjectPtr<AtspiAccessible> app = applicationOf(pid);
-    if (!app) return std::nullopt;
+    if (!app) return {};
     GObjectPtr<AtspiAccessible> window = showingWindowAt(app.get(), x, y, budget);
-    if (!window) return std::nullopt;
+    if (!window) return {std::nullopt, budget.spent()};
     keepConnectionsOnThisThread();  // the application's own connection opens on first contact
-    std::optional<TextHit> hit = textHitAt(window.get(), x, y, budget);
-    if (!hit) return std::nullopt;
+    const HitSearch search = textHitAt(window.get(), x, y, budget);
+    AccessibleLook look{std::nullopt, search.metUnplacedText || budget.spent()};
+    const std::optional<TextHit>& hit = search.hit;
+    if (!hit) return look;
 
     ErrorSlot error;
     const gint count = atspi_text_get_character_count(hit->text.get(), &error);
-    if (error.failed() || count <= 0 || hit->offset >= count) return std::nullopt;
+    if (error.failed() || count <= 0 || hit->offset >= count) return look;
     const bool onCharacter = hit->offset >= 0;
     std::optional<Excerpt> excerpt = excerptAround(hit->text.get(), onCharacter ? hit->offset : 0, count);
-    if (!excerpt) return std::nullopt;
+    if (!excerpt) return look;
     const QString content = QString::fromUtf8(excerpt->utf8.data(), static_cast<qsizetype>(excerpt->utf8.size()));
     TextAtPoint result;
     result.text.assign(reinterpret_cast<const char16_t*>(content.utf16()), static_cast<size_t>(content.size()));
     result.index = onCharacter ? utf16Index(content, hit->offset - excerpt->start) : -1;
-    return result;
+    look.text = std::move(result);
+    return look;
 }
 
 void prepareAccessibility()

@@ -11,6 +11,11 @@ namespace getword {
 
 namespace {
 
+// A browser fills in its content's layout within a second or so of the first question; while
+// the answers fall short, a rest looks again this often, for at most this long.
+constexpr std::chrono::milliseconds LookAgainAfter{100};
+constexpr std::chrono::milliseconds LookAgainFor{2000};
+
 // The accessibility library keeps its connections on one GLib context for the life of the
 // process; each capture thread runs it in turn (one capturing control at a time).
 GMainContext* accessibilityContext()
@@ -136,11 +141,17 @@ void CaptureThread::eventsArrived()
 
 void CaptureThread::restartRest()
 {
+    firstLook_.reset();
+    startRestTimer(std::chrono::milliseconds(std::max(0, delayMs_.load())));
+}
+
+void CaptureThread::startRestTimer(std::chrono::milliseconds time)
+{
     if (restTimer_) {
         g_source_destroy(restTimer_);
         g_source_unref(restTimer_);
     }
-    restTimer_ = g_timeout_source_new(static_cast<guint>(std::max(0, delayMs_.load())));
+    restTimer_ = g_timeout_source_new(static_cast<guint>(time.count()));
     g_source_set_callback(
         restTimer_,
         +[](gpointer self) -> gboolean {
@@ -160,34 +171,37 @@ void CaptureThread::rest()
     if (events_->takeChanges()) return restartRest();
     if (!state || reported_ == state) return;
 
-    std::optional<TextAtPoint> text = textAt(state->point);
+    const auto now = std::chrono::steady_clock::now();
+    if (!firstLook_) firstLook_ = now;
+    Look look = textAt(state->point, now - *firstLook_ < LookAgainFor);
     // Moved on or changed keys while the text was looked for: that is a rest of its own.
     if (events_->takeChanges()) return restartRest();
+    if (look.again) return startRestTimer(LookAgainAfter);
     {
         std::lock_guard lock(preparedLock_);
-        prepared_ = Prepared{state->point, std::move(text)};
+        prepared_ = Prepared{state->point, std::move(look.text)};
     }
     reported_ = state;
     rested_();
 }
 
-std::optional<TextAtPoint> CaptureThread::textAt(ScreenPoint point)
+CaptureThread::Look CaptureThread::textAt(ScreenPoint point, bool mayLookAgain)
 {
     const std::optional<x11::ClientWindow> window = x11::clientWindowAt(point.x, point.y);
     // The bare desktop holds no text, and the program's own windows are not captured.
-    if (!window || window->pid == ownPid_) return std::nullopt;
+    if (!window || window->pid == ownPid_) return {};
     if (window->pid > 0) {
-        std::optional<TextAtPoint> text =
-            accessibleTextAt(window->pid, point.x, point.y, applicationScale(window->pid));
-        if (text && text->index >= 0) return text;
+        AccessibleLook look = accessibleTextAt(window->pid, point.x, point.y, applicationScale(window->pid));
+        if (look.text && look.text->index >= 0) return {std::move(look.text)};
+        if (look.incomplete && mayLookAgain) return {std::nullopt, true};
     }
     // Select, then point: a window without accessible text hands over its program's new
     // selection once, from its first character.
     std::optional<std::u16string> selected =
         selection_->textOwnedWith(window->window, 2 * TextWindowChars + 1, AccessibilityTimeout);
-    if (!selected || *selected == lastSelection_) return std::nullopt;
+    if (!selected || *selected == lastSelection_) return {};
     lastSelection_ = *selected;
-    return TextAtPoint{std::move(*selected), 0};
+    return {TextAtPoint{std::move(*selected), 0}};
 }
 
 }  // namespace getword

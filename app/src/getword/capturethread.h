@@ -2,12 +2,15 @@
 // The capture control's own thread. It watches the pointer through X events and, when the
 // pointer has rested `delay` ms on a new point (a change of Shift or Ctrl while it rests counts
 // as a new rest), finds the text there before it reports the rest: the accessibility tree
-// first, else the user's selection. A program that does not answer costs this thread a
-// timeout, never the user interface, which then takes the prepared text at once. While it
-// watches, it asks the applications on the accessibility bus for their pages (ApplicationWaker).
+// first, else the user's selection. Where the tree's answers fall short (a browser that fills in
+// its layout late) it looks again while the pointer rests, for a bounded time. A program that
+// does not answer costs this thread a timeout, never the user interface, which then takes the
+// prepared text at once. While it watches, it asks the applications on the accessibility bus
+// for their pages (ApplicationWaker).
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -43,13 +46,18 @@ private:
         ScreenPoint point;
         std::optional<TextAtPoint> text;
     };
+    struct Look {
+        std::optional<TextAtPoint> text;
+        bool again = false;  // the answers fell short: look again soon
+    };
 
     void run();
     void post(std::function<void()> command);
     void eventsArrived();
     void restartRest();
+    void startRestTimer(std::chrono::milliseconds time);
     void rest();
-    std::optional<TextAtPoint> textAt(ScreenPoint point);
+    Look textAt(ScreenPoint point, bool mayLookAgain);
 
     std::function<void()> rested_;
     std::atomic<int> delayMs_{0};
@@ -64,6 +72,7 @@ private:
     ApplicationWaker* waker_ = nullptr;
     bool watching_ = false;
     GSource* restTimer_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> firstLook_;  // at the present rest
     std::optional<PointerState> reported_;
     std::u16string lastSelection_;
 

@@ -8,6 +8,8 @@ bool boxHolds(const CharacterBox& box, int x, int y)
            y < box.y + box.height;
 }
 
+bool isUnplaced(const CharacterBox& box) { return box.x == 0 && box.y == 0 && box.width == 0 && box.height == 0; }
+
 int characterByBoxes(int count, int x, int y, SearchBudget& budget,
                      const std::function<std::optional<CharacterBox>(int)>& boxOf)
 {

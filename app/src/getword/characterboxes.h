@@ -22,4 +22,8 @@ int characterByBoxes(int count, int x, int y, SearchBudget& budget,
 
 bool boxHolds(const CharacterBox& box, int x, int y);
 
+// A box as texts answer it before their layout is known (browsers fill theirs in late): no size,
+// at the screen's origin.
+bool isUnplaced(const CharacterBox& box);
+
 }  // namespace getword

@@ -1,6 +1,7 @@
 #include "hittest.h"
 
 #include <cstring>
+#include <vector>
 
 #include "characterboxes.h"
 
@@ -10,20 +11,6 @@ namespace {
 
 constexpr int MaxDepth = 48;
 constexpr const char* EmbeddedObject = "\xEF\xBF\xBC";  // U+FFFC in UTF-8
-
-std::optional<CharacterBox> characterBox(AtspiText* text, gint offset)
-{
-    ErrorSlot error;
-    RectPtr box(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
-    if (!box) return std::nullopt;
-    return CharacterBox{box->x, box->y, box->width, box->height};
-}
-
-bool characterHolds(AtspiText* text, gint offset, int x, int y)
-{
-    const std::optional<CharacterBox> box = characterBox(text, offset);
-    return box && boxHolds(*box, x, y);
-}
 
 bool isEmbeddedObject(AtspiText* text, gint offset)
 {
@@ -52,18 +39,6 @@ Place placeOf(AtspiAccessible* object, int x, int y)
     return boxHolds(CharacterBox{box->x, box->y, box->width, box->height}, x, y) ? Place::Holds : Place::Elsewhere;
 }
 
-// The character at the point: the text's own answer where a box confirms it (past the end
-// toolkits answer -1 or the length), else the boxes alone where the text answers no offset.
-gint characterAt(AtspiText* text, gint count, int x, int y, SearchBudget& budget)
-{
-    ErrorSlot error;
-    const gint offset = atspi_text_get_offset_at_point(text, x, y, ATSPI_COORD_TYPE_SCREEN, &error);
-    if (error.failed()) return -1;
-    if (offset >= 0 && offset < count) return characterHolds(text, offset, x, y) ? offset : -1;
-    if (offset >= 0) return -1;
-    return characterByBoxes(count, x, y, budget, [text](int at) { return characterBox(text, at); });
-}
-
 class Search {
 public:
     Search(int x, int y, SearchBudget& budget) : x_(x), y_(y), budget_(budget) {}
@@ -83,19 +58,59 @@ public:
             if (std::optional<TextHit> hit = from(named.get(), Place::Holds, depth + 1)) return hit;
         }
         const gint count = atspi_accessible_get_child_count(object, &error);
+        // Children that are not showing may yet lie under the point when their extents say
+        // nothing (a browser's section before its layout is known): they are looked through
+        // once the showing ones gave nothing. One with extents is a hidden page, such as a tab
+        // in the background that lies right under the point: never looked into.
+        std::vector<GObjectPtr<AtspiAccessible>> unshown;
         for (gint i = 0; i < count && budget_.take(); ++i) {
             GObjectPtr<AtspiAccessible> child(atspi_accessible_get_child_at_index(object, i, &error));
-            if (!child || child.get() == named.get() || !isShowing(child.get())) continue;
+            if (!child || child.get() == named.get()) continue;
+            if (!isShowing(child.get())) {
+                unshown.push_back(std::move(child));
+                continue;
+            }
             const Place childPlace = placeOf(child.get(), x_, y_);
             if (childPlace == Place::Elsewhere) continue;
             if (std::optional<TextHit> hit = from(child.get(), childPlace, depth + 1)) return hit;
+        }
+        for (GObjectPtr<AtspiAccessible>& child : unshown) {
+            if (!budget_.take()) break;
+            if (placeOf(child.get(), x_, y_) != Place::Unknown) continue;
+            if (std::optional<TextHit> hit = from(child.get(), Place::Unknown, depth + 1)) return hit;
         }
         return std::nullopt;
     }
 
     std::optional<TextHit> takeFallback() { return std::move(fallback_); }
+    bool metUnplacedText() const { return metUnplacedText_; }
 
 private:
+    std::optional<CharacterBox> characterBox(AtspiText* text, gint offset)
+    {
+        ErrorSlot error;
+        RectPtr box(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error));
+        if (!box) return std::nullopt;
+        const CharacterBox answer{box->x, box->y, box->width, box->height};
+        if (isUnplaced(answer)) metUnplacedText_ = true;
+        return answer;
+    }
+
+    // The character at the point: the text's own answer where a box confirms it (past the end
+    // toolkits answer -1 or the length), else the boxes alone where the text answers no offset.
+    gint characterAt(AtspiText* text, gint count)
+    {
+        ErrorSlot error;
+        const gint offset = atspi_text_get_offset_at_point(text, x_, y_, ATSPI_COORD_TYPE_SCREEN, &error);
+        if (error.failed()) return -1;
+        if (offset >= 0 && offset < count) {
+            const std::optional<CharacterBox> box = characterBox(text, offset);
+            return box && boxHolds(*box, x_, y_) ? offset : -1;
+        }
+        if (offset >= 0) return -1;
+        return characterByBoxes(count, x_, y_, budget_, [&](int at) { return characterBox(text, at); });
+    }
+
     // The object's text with the character at the point; an embedded object's character
     // (a paragraph inside a document) sends the search on into the children.
     std::optional<TextHit> textOf(AtspiAccessible* object, Place place)
@@ -105,7 +120,7 @@ private:
         ErrorSlot error;
         const gint count = atspi_text_get_character_count(text.get(), &error);
         if (error.failed() || count <= 0) return std::nullopt;
-        const gint offset = characterAt(text.get(), count, x_, y_, budget_);
+        const gint offset = characterAt(text.get(), count);
         if (offset >= 0 && !isEmbeddedObject(text.get(), offset)) return TextHit{std::move(text), offset};
         if (offset < 0 && place == Place::Holds && !fallback_) fallback_ = TextHit{std::move(text), -1};
         return std::nullopt;
@@ -114,15 +129,17 @@ private:
     int x_, y_;
     SearchBudget& budget_;
     std::optional<TextHit> fallback_;
+    bool metUnplacedText_ = false;
 };
 
 }  // namespace
 
-std::optional<TextHit> textHitAt(AtspiAccessible* root, int x, int y, SearchBudget& budget)
+HitSearch textHitAt(AtspiAccessible* root, int x, int y, SearchBudget& budget)
 {
     Search search(x, y, budget);
-    if (std::optional<TextHit> hit = search.from(root, Place::Holds, 0)) return hit;
-    return search.takeFallback();
+    std::optional<TextHit> hit = search.from(root, Place::Holds, 0);
+    if (!hit) hit = search.takeFallback();
+    return {std::move(hit), search.metUnplacedText()};
 }
 
 }  // namespace getword

@@ -22,7 +22,8 @@ public:
         --callsLeft_;
         return true;
     }
-    bool spent() const { return callsLeft_ <= 0; }
+    // No calls or no time left: a search that ends so has not seen all it would have asked.
+    bool spent() const { return callsLeft_ <= 0 || std::chrono::steady_clock::now() >= deadline_; }
 
 private:
     int callsLeft_;

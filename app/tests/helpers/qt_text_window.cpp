@@ -2,14 +2,24 @@
 // capture tests.
 //   qt_text_window overlap TEXT X Y    a text edit and, above it, a sibling filler over the text
 //   qt_text_window nooffset TEXT X Y   a text that answers no offset for any point
+//   qt_text_window unplaced TEXT X Y   a text that a web browser places late: inside a document
+//                                      that names nothing at a point, in a section that is not
+//                                      showing and has no extents; its characters have no boxes
+//                                      and its points no offset until a while after it was first
+//                                      asked (Firefox fills in its content's layout lazily)
+//   qt_text_window busy TEXT X Y       a text that answers no offset for any point, and whose
+//                                      program is slow to answer for a while after it was first
+//                                      asked (as a browser is while it fills in its layout)
 // Once shown it prints "char INDEX CX CY" for every character (the centre of its box in X11
 // screen pixels), then "ready", and runs until its standard input closes.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -90,10 +100,97 @@ private:
     using QAccessibleWidget::text;
 };
 
+// Time since the first question about a text.
+class SinceFirstQuestion {
+public:
+    qint64 ms() const
+    {
+        if (!asked_.isValid()) asked_.start();
+        return asked_.elapsed();
+    }
+
+private:
+    mutable QElapsedTimer asked_;
+};
+
+// The painted text as a browser's content answers it before its layout reaches accessibility:
+// no extents, characters without boxes, points without an offset, until PlacedAfterMs has
+// passed since the first question about it; then its boxes, and the offset under a point.
+class UnplacedTextAccessible : public PaintedTextAccessible {
+public:
+    using PaintedTextAccessible::PaintedTextAccessible;
+    static constexpr int PlacedAfterMs = 800;
+
+    QRect rect() const override { return placed() ? PaintedTextAccessible::rect() : QRect(-1, -1, -1, -1); }
+    QRect characterRect(int offset) const override
+    {
+        return placed() ? PaintedTextAccessible::characterRect(offset) : QRect(0, 0, 0, 0);
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        if (!placed()) return -1;
+        for (int offset = 0; offset < characterCount(); ++offset)
+            if (characterRect(offset).contains(point)) return offset;
+        return -1;
+    }
+
+private:
+    bool placed() const { return since_.ms() >= PlacedAfterMs; }
+    SinceFirstQuestion since_;
+};
+
+// The painted text of a program that is busy after the first question about it: for BusyForMs,
+// each character's box takes BoxMs to come.
+class BusyTextAccessible : public PaintedTextAccessible {
+public:
+    using PaintedTextAccessible::PaintedTextAccessible;
+    static constexpr int BusyForMs = 1000;
+    static constexpr int BoxMs = 60;
+
+    QRect characterRect(int offset) const override
+    {
+        if (since_.ms() < BusyForMs) QThread::msleep(BoxMs);
+        return PaintedTextAccessible::characterRect(offset);
+    }
+
+private:
+    SinceFirstQuestion since_;
+};
+
+// A browser's document, which names nothing at a point, and a section in it that says it is not
+// showing and has no extents (-1, -1, -1, -1).
+class Document : public QWidget {
+    using QWidget::QWidget;
+};
+class Section : public QWidget {
+    using QWidget::QWidget;
+};
+
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    ContainerAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.offscreen = role() == QAccessible::Section;
+        return state;
+    }
+    QRect rect() const override { return role() == QAccessible::Section ? QRect(-1, -1, -1, -1) : QAccessibleWidget::rect(); }
+};
+
+QString mode;
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
-    auto* painted = dynamic_cast<PaintedText*>(object);
-    return painted ? new PaintedTextAccessible(painted) : nullptr;
+    if (auto* painted = dynamic_cast<PaintedText*>(object)) {
+        if (mode == QLatin1String("unplaced")) return new UnplacedTextAccessible(painted);
+        if (mode == QLatin1String("busy")) return new BusyTextAccessible(painted);
+        return new PaintedTextAccessible(painted);
+    }
+    if (auto* document = dynamic_cast<Document*>(object)) return new ContainerAccessible(document, QAccessible::Document);
+    if (auto* section = dynamic_cast<Section*>(object)) return new ContainerAccessible(section, QAccessible::Section);
+    return nullptr;
 }
 
 void report(const std::function<QPoint(int)>& centre, int count)
@@ -112,10 +209,10 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: qt_text_window overlap|nooffset TEXT X Y\n");
+        std::fprintf(stderr, "usage: qt_text_window overlap|nooffset|unplaced|busy TEXT X Y\n");
         return 2;
     }
-    const QString mode = QString::fromUtf8(argv[1]);
+    mode = QString::fromUtf8(argv[1]);
     const QString text = QString::fromUtf8(argv[2]);
     QWidget window;
     window.setWindowFlag(Qt::FramelessWindowHint);
@@ -145,7 +242,13 @@ int main(int argc, char** argv)
         };
     } else {
         QAccessible::installFactory(accessibleFor);
-        auto* painted = new PaintedText(text, &window);
+        QWidget* parent = &window;
+        if (mode == QLatin1String("unplaced")) {
+            parent = new Section(new Document(&window));
+            parent->parentWidget()->setGeometry(0, 0, 700, 240);
+            parent->setGeometry(0, 0, 700, 240);
+        }
+        auto* painted = new PaintedText(text, parent);
         painted->setGeometry(0, 0, 700, 240);
         centre = [painted](int i) { return painted->mapToGlobal(painted->box(i).center()); };
     }

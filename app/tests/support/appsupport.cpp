@@ -1,4 +1,4 @@
-// Before Qt's headers: GIO uses a name that Qt defines as a keyword.
+// Before Qt, which defines "signals" as a keyword that GDBus uses as a name.
 #include <gio/gio.h>
 
 #include "appsupport.h"
@@ -22,6 +22,7 @@
 #include <platform/codepage.h>
 #include <platform/loader.h>
 
+#include "capturecallbacks.h"
 #include "dictionary/dictionary_writers.h"
 #include "formmain.h"
 #include "startup/environment.h"
@@ -119,6 +120,39 @@ QString pageHtml(TFormMain& form)
 bool pageShows(TFormMain& form, const QString& text, std::chrono::milliseconds timeout)
 {
     return processEventsUntil([&] { return pageHtml(form).contains(text); }, timeout);
+}
+
+namespace {
+
+WordWindowRecord wordWindowRecord;
+
+int32_t recordFindCode(char16_t* text, CodeSlot* codes, int32_t* matchedLength, int32_t* codeCount)
+{
+    const int32_t answer = OnFindCode(text, codes, matchedLength, codeCount);
+    if (answer) {
+        wordWindowRecord.text.assign(text, static_cast<size_t>(*matchedLength));
+        wordWindowRecord.codes.clear();
+        for (int32_t i = 0; i < *codeCount; ++i) wordWindowRecord.codes.emplace_back(codes[i].text, sizeof codes[i].text);
+    }
+    return answer;
+}
+
+int32_t recordFindPYCode(char16_t* text, char* pinyin)
+{
+    const int32_t answer = OnFindPYCode(text, pinyin);
+    wordWindowRecord.pinyin = pinyin;
+    ++wordWindowRecord.shown;
+    return answer;
+}
+
+}  // namespace
+
+const WordWindowRecord& recordWordWindow(TFormMain& form)
+{
+    wordWindowRecord = {};
+    form.Pelmo.SetFindCode(recordFindCode);
+    form.Pelmo.SetFindPYCode(recordFindPYCode);
+    return wordWindowRecord;
 }
 
 std::string stubDir() { return STUB_DIR; }
@@ -234,6 +268,37 @@ std::vector<std::string> accessibleTexts(pid_t pid)
     return texts;
 }
 
+bool accessibilityEnabled()
+{
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                                                  "Get", g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"),
+                                                  G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    bool enabled = false;
+    if (reply) {
+        GVariant* value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        enabled = g_variant_get_boolean(value);
+        g_variant_unref(value);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return enabled;
+}
+
+void setAccessibilityEnabled(bool enabled)
+{
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(enabled)), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (reply) g_variant_unref(reply);
+    g_object_unref(bus);
+}
+
 bool hasMapped(pid_t pid, const std::string& name)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -262,25 +327,6 @@ GtkTextWindow showTextWindow(const std::vector<std::string>& argv, std::vector<s
 GtkTextWindow showGtkText(const std::string& text, int x, int y, std::vector<std::string> env)
 {
     return showTextWindow({GTK_TEXT_WINDOW, text, std::to_string(x), std::to_string(y)}, std::move(env));
-}
-
-bool accessibilityEnabled()
-{
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return false;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                                                  "Get", g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"),
-                                                  G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    bool enabled = false;
-    if (reply) {
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        enabled = g_variant_get_boolean(value);
-        g_variant_unref(value);
-        g_variant_unref(reply);
-    }
-    g_object_unref(bus);
-    return enabled;
 }
 
 }  // namespace apptest

@@ -54,6 +54,17 @@ QString pageHtml(TFormMain& form);
 // Waits until the result page holds text; false when it did not within timeout.
 bool pageShows(TFormMain& form, const QString& text, std::chrono::milliseconds timeout);
 
+// What the program handed its word window, recorded on the way through the word window's
+// callbacks, which still answer.
+struct WordWindowRecord {
+    int shown = 0;  // captures that the word window completed
+    std::u16string text;  // the word it shows (the matched length of the captured text)
+    std::vector<std::string> codes;
+    std::string pinyin;  // GBK, as the word window gets it
+};
+// Puts the recording between form's word window and its callbacks (one form at a time).
+const WordWindowRecord& recordWordWindow(TFormMain& form);
+
 // A folder that holds a copy of the staged program, the platform library, the web module and
 // the chosen libraries (paths of .so files), to be started as a stage of its own.
 class TestStage {
@@ -103,14 +114,13 @@ private:
 // Folder of the stand-in libraries (the test programs' own) and of their variants (variants/).
 std::string stubDir();
 
-// The desktop's accessibility switch (org.a11y.Status IsEnabled) as the bus launcher has it now;
-// false without an answer.
-bool accessibilityEnabled();
-
 // The title of every top-level window that the process shows.
 std::vector<std::string> windowTitles(pid_t pid);
 // Texts that the process's accessible objects show (names and text contents), in tree order.
 std::vector<std::string> accessibleTexts(pid_t pid);
+// The desktop's accessibility switch (org.a11y.Status IsEnabled) on the session bus.
+bool accessibilityEnabled();
+void setAccessibilityEnabled(bool enabled);
 // True when the process has mapped a file whose name ends with name.
 bool hasMapped(pid_t pid, const std::string& name);
 

@@ -173,6 +173,23 @@ void movePointer(int x, int y)
     XCloseDisplay(display);
 }
 
+void glidePointer(int x, int y, int steps)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    Window root = 0, child = 0;
+    int fromX = x, fromY = y, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &fromX, &fromY, &windowX, &windowY, &buttons);
+    for (int step = 1; step <= steps; ++step) {
+        XTestFakeMotionEvent(display, -1, fromX + (x - fromX) * step / steps, fromY + (y - fromY) * step / steps,
+                             CurrentTime);
+        XSync(display, False);
+        if (step < steps) std::this_thread::sleep_for(15ms);
+    }
+    XCloseDisplay(display);
+}
+
 std::optional<ScreenRect> mappedWindowRect(unsigned long window)
 {
     Display* display = XOpenDisplay(nullptr);

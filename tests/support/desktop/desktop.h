@@ -80,6 +80,9 @@ private:
 
 // Moves the pointer on the X server, as a user would.
 void movePointer(int x, int y);
+// Moves the pointer to (x, y) as a hand moves a mouse: from where it is, in steps a few
+// milliseconds apart.
+void glidePointer(int x, int y, int steps = 6);
 
 // Where a mapped window lies on the screen; nullopt when it is gone or not mapped.
 struct ScreenRect {
