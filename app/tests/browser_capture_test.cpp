@@ -1,4 +1,4 @@
-// Capture over web pages in Firefox (Debian's firefox-esr), end to end on the sample
+// Capture over web pages in Firefox (Debian's firefox-esr) and Chromium, end to end on the sample
 // installation: this test program plays the dictionary application with the staged libraries
 // and data (working directory: the stage), the browser starts afresh on a local page in large
 // type, and the pointer glides onto its characters on a private X server. The word window shows
@@ -122,6 +122,34 @@ TEST_F(BrowserCapture, FirefoxStartedBeforeZuvdex)
         setAccessibilityEnabled(false);
         BrowserPage browser(firefoxEsr(BrowserWidth, BrowserHeight), Sentence);
         restsShowWords([&]() -> const BrowserPage& { return browser; }, {{5, u"电子字典", 4}, {0, u"学习"}});
+    });
+}
+
+// Chromium shows its pages to capture without --force-renderer-accessibility once capture asks
+// it for them, as a screen reader does.
+TEST_F(BrowserCapture, ChromiumStartedAfterZuvdex)
+{
+    expectInChild([] {
+        std::unique_ptr<BrowserPage> browser;
+        restsShowWords(
+            [&]() -> const BrowserPage& {
+                // Chromium reads the desktop's accessibility switch, which capture turns on, as it starts.
+                EXPECT_TRUE(processEventsUntil(accessibilityEnabled, 5s)) << "capture left the switch off";
+                browser = std::make_unique<BrowserPage>(chromium(BrowserWidth, BrowserHeight), Sentence);
+                return *browser;
+            },
+            {{5, u"电子字典"}, {0, u"学习"}});
+    });
+}
+
+// Started before, Chromium joins the accessibility bus only when told to (as /etc/chromium.d/ can
+// tell it): capture asks it for its pages as capture begins.
+TEST_F(BrowserCapture, ChromiumOnTheBusBeforeZuvdex)
+{
+    expectInChild([] {
+        setAccessibilityEnabled(false);
+        BrowserPage browser(chromium(BrowserWidth, BrowserHeight, {"ACCESSIBILITY_ENABLED=1"}), Sentence);
+        restsShowWords([&]() -> const BrowserPage& { return browser; }, {{5, u"电子字典"}, {0, u"学习"}});
     });
 }
 

@@ -6,7 +6,7 @@
 // for its root's attributes, without waiting for the answer: every application on the bus when
 // the watching starts, and each that joins the bus while it watches, so that a page is readable
 // by the time the pointer rests on it. (The character boxes follow the first question for one,
-// as late again on a large page: the very first rest there may find no character.)
+// as late again on a large page: the capture thread looks again while the pointer rests.)
 // Chromium joins the bus only when the desktop's accessibility switch was on at its start, or
 // when it was started with ACCESSIBILITY_ENABLED=1: one started before capture turned the switch
 // on stays unreadable until restarted.

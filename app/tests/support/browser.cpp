@@ -1,5 +1,7 @@
 #include "browser.h"
 
+#include <unistd.h>
+
 #include <sstream>
 
 #include "x11/x11windows.h"
@@ -124,6 +126,22 @@ BrowserLaunch firefoxEsr(int width, int height)
         // On the X server, without crash reports.
         {"MOZ_ENABLE_WAYLAND=0", "MOZ_CRASHREPORTER_DISABLE=1"},
     };
+}
+
+BrowserLaunch chromium(int width, int height, std::vector<std::string> env)
+{
+    std::vector<std::string> command{"/usr/bin/chromium",
+                                     "--user-data-dir={profile}",
+                                     "--no-first-run",
+                                     "--no-default-browser-check",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--window-position=0,0",
+                                     "--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                                     "--app={page}"};
+    if (geteuid() == 0) command.push_back("--no-sandbox");  // it refuses to run as root with its sandbox
+    return BrowserLaunch{std::move(command), {}, std::move(env)};
 }
 
 std::string measuredPage(const std::string& body)

@@ -27,6 +27,11 @@ struct BrowserLaunch {
 // welcome or what's-new pages, no default-browser check, nothing that reaches for the network.
 BrowserLaunch firefoxEsr(int width, int height);
 
+// Debian's chromium in an application window (the page without the browser's bars) of width ×
+// height at the screen's top left: no first-run pages, nothing that reaches for the network.
+// env is its environment's additions ("NAME=value").
+BrowserLaunch chromium(int width, int height, std::vector<std::string> env = {});
+
 // A page in large type (48 px) with body as its body. Once drawn, its script puts into its
 // title where the centre of each character of its elements marked data-measured lies on the
 // screen: those of the page first, then those of its iframes, in document order.
