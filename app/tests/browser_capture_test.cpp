@@ -97,71 +97,64 @@ void expectInChild(const std::function<void()>& scenario)
     EXPECT_EQ(child.exitCode, 0) << child.output;
 }
 
-}  // namespace
-
-// The usual order: the program runs, the user opens a page; the first rest on it finds the text
-// while the browser still fills in where its text lies.
-TEST_F(BrowserCapture, FirefoxStartedAfterZuvdex)
+// The usual order: the program runs and has turned the desktop's accessibility on (a browser
+// reads it as it starts), then the user opens a page; the first rest on it finds the text while
+// the browser still fills in where its text lies.
+void pageOpenedAfterZuvdex(const BrowserLaunch& launch, const std::string& html, const std::vector<Rest>& rests)
 {
-    expectInChild([] {
+    expectInChild([&] {
         std::unique_ptr<BrowserPage> browser;
         restsShowWords(
             [&]() -> const BrowserPage& {
-                browser = std::make_unique<BrowserPage>(firefoxEsr(BrowserWidth, BrowserHeight), Sentence);
+                EXPECT_TRUE(processEventsUntil(accessibilityEnabled, 5s)) << "capture left the switch off";
+                browser = std::make_unique<BrowserPage>(launch, html);
                 return *browser;
             },
-            {{5, u"电子字典"}, {0, u"学习"}});
+            rests);
     });
 }
 
-// Started on a desktop whose accessibility was off: the program's capture turns it on, and
-// Firefox joins the accessibility bus a moment later, which the first rest may come before.
+// The browser started first, on a desktop whose accessibility was off.
+void pageOpenedBeforeZuvdex(const BrowserLaunch& launch, const std::vector<Rest>& rests)
+{
+    expectInChild([&] {
+        setAccessibilityEnabled(false);
+        BrowserPage browser(launch, Sentence);
+        restsShowWords([&]() -> const BrowserPage& { return browser; }, rests);
+    });
+}
+
+}  // namespace
+
+TEST_F(BrowserCapture, FirefoxStartedAfterZuvdex)
+{
+    pageOpenedAfterZuvdex(firefoxEsr(BrowserWidth, BrowserHeight), Sentence, {{5, u"电子字典"}, {0, u"学习"}});
+}
+
+// Firefox joins the accessibility bus a moment after capture turns the desktop's accessibility
+// on, which the first rest may come before.
 TEST_F(BrowserCapture, FirefoxStartedBeforeZuvdex)
 {
-    expectInChild([] {
-        setAccessibilityEnabled(false);
-        BrowserPage browser(firefoxEsr(BrowserWidth, BrowserHeight), Sentence);
-        restsShowWords([&]() -> const BrowserPage& { return browser; }, {{5, u"电子字典", 4}, {0, u"学习"}});
-    });
+    pageOpenedBeforeZuvdex(firefoxEsr(BrowserWidth, BrowserHeight), {{5, u"电子字典", 4}, {0, u"学习"}});
 }
 
 // Chromium shows its pages to capture without --force-renderer-accessibility once capture asks
 // it for them, as a screen reader does.
 TEST_F(BrowserCapture, ChromiumStartedAfterZuvdex)
 {
-    expectInChild([] {
-        std::unique_ptr<BrowserPage> browser;
-        restsShowWords(
-            [&]() -> const BrowserPage& {
-                // Chromium reads the desktop's accessibility switch, which capture turns on, as it starts.
-                EXPECT_TRUE(processEventsUntil(accessibilityEnabled, 5s)) << "capture left the switch off";
-                browser = std::make_unique<BrowserPage>(chromium(BrowserWidth, BrowserHeight), Sentence);
-                return *browser;
-            },
-            {{5, u"电子字典"}, {0, u"学习"}});
-    });
+    pageOpenedAfterZuvdex(chromium(BrowserWidth, BrowserHeight), Sentence, {{5, u"电子字典"}, {0, u"学习"}});
 }
 
 // Started before, Chromium joins the accessibility bus only when told to (as /etc/chromium.d/ can
 // tell it): capture asks it for its pages as capture begins.
 TEST_F(BrowserCapture, ChromiumOnTheBusBeforeZuvdex)
 {
-    expectInChild([] {
-        setAccessibilityEnabled(false);
-        BrowserPage browser(chromium(BrowserWidth, BrowserHeight, {"ACCESSIBILITY_ENABLED=1"}), Sentence);
-        restsShowWords([&]() -> const BrowserPage& { return browser; }, {{5, u"电子字典"}, {0, u"学习"}});
-    });
+    pageOpenedBeforeZuvdex(chromium(BrowserWidth, BrowserHeight, {"ACCESSIBILITY_ENABLED=1"}),
+                           {{5, u"电子字典"}, {0, u"学习"}});
 }
 
 TEST_F(BrowserCapture, TextsInNestedSectionsAndAnIframe)
 {
-    expectInChild([] {
-        std::unique_ptr<BrowserPage> browser;
-        restsShowWords(
-            [&]() -> const BrowserPage& {
-                browser = std::make_unique<BrowserPage>(firefoxEsr(BrowserWidth, BrowserHeight), Nested);
-                return *browser;
-            },
-            {{13, u"汉字输入"}, {9, u"字形编码"}, {3, u"四角号码"}, {7, u"查字"}});
-    });
+    pageOpenedAfterZuvdex(firefoxEsr(BrowserWidth, BrowserHeight), Nested,
+                          {{13, u"汉字输入"}, {9, u"字形编码"}, {3, u"四角号码"}, {7, u"查字"}});
 }
