@@ -12,6 +12,11 @@
 #include <fstream>
 #include <testsupport.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <glib.h>
+
 #include "startup/environment.h"
 #include "startup/runtime_dir.h"
 #include "startup/single_instance.h"
@@ -103,6 +108,37 @@ TEST(StartupPlan, MakesARuntimeFolderOnlyWhenTheSessionHasNone)
     EXPECT_TRUE(planStartup(environment).privateRuntimeDir);
     environment.runtimeDirSet = true;
     EXPECT_FALSE(planStartup(environment).privateRuntimeDir);
+}
+
+// The accessibility library's connections sit on GLib's default main context until capture moves
+// them to its own thread: the program's user-interface thread never runs that context, so that it
+// is never inside one of them during the move.
+TEST(StartupPlan, TheUserInterfaceThreadLeavesGLibsDefaultContextAlone)
+{
+    auto child = testsupport::runInChild([] {
+        applyPlan(planStartup(readEnvironment()));
+        static int argc = 1;
+        static char name[] = "zuvdex-test";
+        static char* argv[] = {name, nullptr};
+        QCoreApplication application(argc, argv);
+        bool ran = false;
+        GSource* source = g_idle_source_new();
+        g_source_set_callback(
+            source, +[](gpointer ran) -> gboolean {
+                *static_cast<bool*>(ran) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &ran, nullptr);
+        g_source_attach(source, g_main_context_default());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(ran);
+        g_source_destroy(source);
+        g_source_unref(source);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.output;
 }
 
 TEST(PrivateRuntimeDir, IsThisUsersAndClosedToOthers)

@@ -34,9 +34,10 @@ bool accessibilityReady()
 }
 
 // The library opens a direct connection to each application it meets and serves it on the
-// process's default GLib context, which the user-interface thread runs: a reply read there
-// leaves the asking thread waiting. Setting the context anew (by way of a context that nobody
-// runs) moves every connection it holds to the asking thread's own.
+// process's default GLib context, which no thread runs (the user-interface thread runs Qt's own
+// dispatcher): a reply that waits there leaves the asking thread waiting. Setting the context
+// anew (by way of a context that nobody runs) moves every connection it holds to the asking
+// thread's own.
 void keepConnectionsOnThisThread()
 {
     GMainContext* own = g_main_context_get_thread_default();

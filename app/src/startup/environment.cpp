@@ -105,6 +105,7 @@ void applyPlan(const Plan& plan)
 {
     if (plan.qtPlatform) ::setenv("QT_QPA_PLATFORM", plan.qtPlatform->c_str(), 1);
     if (plan.chromiumFlags) ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", plan.chromiumFlags->c_str(), 1);
+    applyEventDispatch();
     applyGraphics(plan);
     if (plan.privateRuntimeDir) {
         if (std::optional<std::string> dir = makePrivateRuntimeDir()) ::setenv("XDG_RUNTIME_DIR", dir->c_str(), 1);
@@ -113,6 +114,15 @@ void applyPlan(const Plan& plan)
     // environment (QT_LOGGING_RULES) still come after these.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     for (const std::string& notice : plan.notices) std::fprintf(stderr, "%s\n", notice.c_str());
+}
+
+void applyEventDispatch()
+{
+    // The accessibility library attaches each connection it opens to GLib's default main context,
+    // and capture moves it onto its own thread's context at once. A user-interface thread that ran
+    // the default context could be inside one of those connections during the move, which
+    // crashes: with Qt's own dispatcher no thread runs that context.
+    ::setenv("QT_NO_GLIB", "1", 1);
 }
 
 namespace {

@@ -45,6 +45,9 @@ Environment readEnvironment();
 // Applies the plan to this process's environment (and the web engine's log rules) and writes
 // its notices to standard error.
 void applyPlan(const Plan& plan);
+// Has the user-interface thread run Qt's own event dispatcher, never GLib's default main context
+// (applyPlan includes it). Before the application object exists.
+void applyEventDispatch();
 // The graphics part of the plan alone (applyPlan includes it): how the web engine draws, and the
 // application attribute it needs. Before the application object exists.
 void applyGraphics(const Plan& plan);

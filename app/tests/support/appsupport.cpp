@@ -39,6 +39,7 @@ std::unique_ptr<QApplication> makeApplication()
     static int argc = 1;
     static char name[] = "zuvdex-test";
     static char* argv[] = {name, nullptr};
+    startup::applyEventDispatch();
     startup::applyGraphics(startup::planStartup(startup::readEnvironment()));
     return std::make_unique<QApplication>(argc, argv);
 }
